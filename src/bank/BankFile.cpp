@@ -63,10 +63,10 @@ bool writeBank(const QString& path, const QVector<SourceQuestion>& questions, co
         };
         if (!q.exec(QStringLiteral("create table Question (QuestionID integer primary key, Question text not null, "
                                    "Ans1 text, Ans2 text, Ans3 text, Ans4 text, RightAns text not null, picture text, "
-                                   "Error integer not null default 0, Basis text, BasisKey text, Note text)")))
+                                   "Error integer not null default 0, Basis text, BasisKey text, Note text, Explain text)")))
             return fail(q);
         db.transaction();
-        q.prepare(QStringLiteral("insert into Question values (?,?,?,?,?,?,?,?,?,?,?,?)"));
+        q.prepare(QStringLiteral("insert into Question values (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
         for (const SourceQuestion& s : questions) {
             q.addBindValue(s.number);
             q.addBindValue(s.question);
@@ -78,6 +78,7 @@ bool writeBank(const QString& path, const QVector<SourceQuestion>& questions, co
             q.addBindValue(textOrNull(s.basis));
             q.addBindValue(textOrNull(s.key));
             q.addBindValue(textOrNull(s.note));
+            q.addBindValue(textOrNull(s.explain));
             if (!q.exec()) {
                 db.rollback();
                 return fail(q);
@@ -107,7 +108,7 @@ bool readBank(const QString& path, QVector<SourceQuestion>* questions, QHash<int
     }
     const QSqlRecord rec = q.record();
     auto col = [&](const char* name) { return rec.indexOf(QLatin1String(name)); };
-    const int cBasis = col("Basis"), cKey = col("BasisKey"), cNote = col("Note");
+    const int cBasis = col("Basis"), cKey = col("BasisKey"), cNote = col("Note"), cExplain = col("Explain");
     while (q.next()) {
         SourceQuestion s;
         s.number = q.value(col("QuestionID")).toInt();
@@ -122,6 +123,8 @@ bool readBank(const QString& path, QVector<SourceQuestion>* questions, QHash<int
             s.key = q.value(cKey).toString();
         if (cNote >= 0)
             s.note = q.value(cNote).toString();
+        if (cExplain >= 0)
+            s.explain = q.value(cExplain).toString();
         if (errors)
             errors->insert(s.number, q.value(col("Error")).toInt());
         if (questions)

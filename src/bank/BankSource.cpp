@@ -35,6 +35,12 @@ const Law kLaws[] = {
     {"road-transport-regulations", "中华人民共和国道路运输条例"},
     {"school-bus-regulations", "校车安全管理条例"},
     {"guangdong-road-transport", "广东省道路运输条例"},
+    {"guangdong-highway", "广东省公路条例"},
+    {"highway-protection", "公路安全保护条例"},
+    {"hazardous-chemicals", "危险化学品安全管理条例"},
+    {"traffic-police-duty", "交通警察道路执勤执法工作规范"},
+    {"driving-licence-amendment-172", "公安部关于修改《机动车驾驶证申领和使用规定》的决定"},
+    {"fire-protection-law", "中华人民共和国消防法"},
 };
 
 QString normalised(const QString& s) {
@@ -154,6 +160,8 @@ void BankSource::addText(const QString& text, const QString& fileName) {
             current.key = value;
         else if (name == QLatin1String("note"))
             current.note = value;
+        else if (name == QLatin1String("explain"))
+            current.explain = value;
         else
             problem(fileName, lineNo, QStringLiteral("unknown field \"%1:\"").arg(name));
     }
@@ -259,6 +267,8 @@ QString BankSource::toText(const QVector<SourceQuestion>& questions) {
             out += QStringLiteral("key: %1\n").arg(q.key);
         if (!q.picture.isEmpty())
             out += QStringLiteral("picture: %1\n").arg(q.picture);
+        if (!q.explain.isEmpty())
+            out += QStringLiteral("explain: %1\n").arg(q.explain);
         if (!q.note.isEmpty())
             out += QStringLiteral("note: %1\n").arg(q.note);
         out += QLatin1Char('\n');

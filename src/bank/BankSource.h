@@ -14,6 +14,7 @@ struct SourceQuestion {
     QString basis;
     QString key;
     QString note;
+    QString explain; // shown to the learner after answering
     QString file;
     int line = 0; // the line of its "[N]"
 

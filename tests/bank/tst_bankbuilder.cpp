@@ -110,6 +110,7 @@ private slots:
         auto questions = sampleQuestions(5);
         questions[1].picture = QStringLiteral("p.png");
         questions[2].note = QStringLiteral("说明");
+        questions[2].explain = QStringLiteral("因为这样才安全。");
         QString why;
         QVERIFY(bankfile::writeSealedBank(bank, bankPassword(), questions, {}, &why));
         QCOMPARE(runTool({QStringLiteral("export"), bank, dir.filePath(QStringLiteral("out.txt"))}), 0);
@@ -129,6 +130,7 @@ private slots:
             QCOMPARE(b.basis, a.basis);
             QCOMPARE(b.key, a.key);
             QCOMPARE(b.note, a.note);
+            QCOMPARE(b.explain, a.explain);
         }
     }
 
