@@ -1,7 +1,7 @@
 // The question refresh with and without a picture, a random draw, and an exam from start to
 // hand-in. Run by hand: build/bench/bench_practice (QBENCHMARK options apply, e.g. -callgrind).
 #include "TestSupport.h"
-#include "app/MainForm.h"
+#include "app/mainwindow/MainForm.h"
 #include "bank/DataModule.h"
 #include "practice/RandomGenerator.h"
 

@@ -1,7 +1,7 @@
 // Start-up cost: constructing the four long-lived objects and showing the main window up to
 // the first question, next to a bare window holding the same number of widgets.
 #include "TestSupport.h"
-#include "app/MainForm.h"
+#include "app/mainwindow/MainForm.h"
 #include "app/Objects.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
-#include "app/AboutForm.h"
+#include "app/dialogs/AboutForm.h"
 #include "app/AboutText.h"
-#include "app/MainForm.h"
+#include "app/mainwindow/MainForm.h"
 #include "app/Objects.h"
 
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 #include "app/ClockText.h"
-#include "app/MainForm.h"
+#include "app/mainwindow/MainForm.h"
 
 #include <QtTest>
 

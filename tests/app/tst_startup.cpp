@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "app/MainForm.h"
+#include "app/mainwindow/MainForm.h"
 #include "app/Objects.h"
 #include "bank/BankCrypto.h"
 #include "bank/BankFile.h"

@@ -4,11 +4,11 @@
 
 #include "HelpConfig.h"
 #include "TestSupport.h"
-#include "app/MainForm.h"
+#include "app/mainwindow/MainForm.h"
 #include "app/Objects.h"
 #include "docs/FolderTree.h"
 #include "docs/HelpArchive.h"
-#include "docs/PageGuard.h"
+#include "app/mainwindow/PageGuard.h"
 
 #include <QAction>
 #include <QApplication>

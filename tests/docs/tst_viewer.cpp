@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "app/MainForm.h"
+#include "app/mainwindow/MainForm.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>

@@ -4,7 +4,7 @@
 
 #include "Pictures.h"
 #include "TestSupport.h"
-#include "practice/PictureLoader.h"
+#include "app/mainwindow/PictureLoader.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
-#include "app/MainForm.h"
+#include "app/mainwindow/MainForm.h"
 #include "app/Objects.h"
 #include "bank/DataModule.h"
 #include "practice/RandomGenerator.h"
-#include "settings/OptionForm.h"
+#include "app/dialogs/OptionForm.h"
 
 #include <QWindow>
 #include <QtTest>

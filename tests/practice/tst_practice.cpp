@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "app/MainForm.h"
+#include "app/mainwindow/MainForm.h"
 #include "bank/Catalogue.h"
 #include "bank/DataModule.h"
 #include "practice/RandomGenerator.h"

@@ -1,11 +1,11 @@
 #include "TestSupport.h"
-#include "app/MainForm.h"
+#include "app/mainwindow/MainForm.h"
 #include "app/Objects.h"
 #include "bank/BankFile.h"
 #include "bank/DataModule.h"
 #include "settings/IniFile.h"
 #include "settings/KeyNames.h"
-#include "settings/OptionForm.h"
+#include "app/dialogs/OptionForm.h"
 #include "settings/SettingsFile.h"
 
 #include <QCheckBox>

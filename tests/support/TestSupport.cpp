@@ -96,10 +96,10 @@ bool writeFile(const QString& path, const QByteArray& data) {
     return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
 
-#include "app/MainForm.h"
+#include "app/mainwindow/MainForm.h"
 #include "app/Objects.h"
 #include "bank/DataModule.h"
-#include "settings/OptionForm.h"
+#include "app/dialogs/OptionForm.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

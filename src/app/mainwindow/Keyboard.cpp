@@ -1,9 +1,9 @@
 // Keyboard control: the eight hotkeys, seen by the main window before the focused control.
-#include "app/MainForm.h"
+#include "app/mainwindow/MainForm.h"
 #include "app/Modes.h"
 #include "app/Objects.h"
 #include "settings/KeyNames.h"
-#include "settings/OptionForm.h"
+#include "app/dialogs/OptionForm.h"
 #include "skin/ErrorDisplay.h"
 
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 // Start-up and shutdown of the main window: the work folder, the working copy of the bank,
 // and writing it back at close.
 #include "BuildConfig.h"
-#include "app/MainForm.h"
+#include "app/mainwindow/MainForm.h"
 #include "app/Objects.h"
 #include "app/Platform.h"
 #include "app/WorkFolder.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/MainWindowDialog.h"
+#include "app/dialogs/MainWindowDialog.h"
 #include <QPointer>
 #include <array>
 #include <memory>

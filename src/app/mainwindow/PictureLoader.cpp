@@ -1,4 +1,4 @@
-#include "practice/PictureLoader.h"
+#include "app/mainwindow/PictureLoader.h"
 
 #include <QFileInfo>
 #include <QImageReader>

@@ -1,6 +1,6 @@
-#include "app/MainWindowDialog.h"
+#include "app/dialogs/MainWindowDialog.h"
 
-#include "app/MainForm.h"
+#include "app/mainwindow/MainForm.h"
 #include "app/Objects.h"
 
 #include <QCloseEvent>

@@ -1,15 +1,15 @@
 // Showing and judging questions, the practice modes with their navigation, the error book and
 // the chapter selector.
-#include "app/MainForm.h"
+#include "app/mainwindow/MainForm.h"
 #include "app/Modes.h"
 #include "app/Objects.h"
 #include "app/Platform.h"
 #include "bank/Catalogue.h"
 #include "bank/DataModule.h"
 #include "practice/Delay.h"
-#include "practice/PictureLoader.h"
+#include "app/mainwindow/PictureLoader.h"
 #include "practice/RandomGenerator.h"
-#include "settings/OptionForm.h"
+#include "app/dialogs/OptionForm.h"
 #include "skin/ErrorDisplay.h"
 #include "skin/MessageDialog.h"
 

@@ -1,10 +1,10 @@
-#include "app/Application.h"
+#include "Application.h"
 
-#include "app/AboutForm.h"
-#include "app/MainForm.h"
+#include "app/dialogs/AboutForm.h"
+#include "app/mainwindow/MainForm.h"
 #include "app/Objects.h"
 #include "bank/DataModule.h"
-#include "settings/OptionForm.h"
+#include "app/dialogs/OptionForm.h"
 #include "skin/Skin.h"
 
 #include <QApplication>

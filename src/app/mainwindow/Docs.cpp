@@ -1,5 +1,5 @@
 // The document viewer: three lists of reference pages shown in the page view.
-#include "app/MainForm.h"
+#include "app/mainwindow/MainForm.h"
 
 #include <QFileInfo>
 #include <QUrl>

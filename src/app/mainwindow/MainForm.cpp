@@ -1,14 +1,14 @@
-#include "app/MainForm.h"
+#include "app/mainwindow/MainForm.h"
 
 #include "BuildConfig.h"
-#include "app/AboutForm.h"
+#include "app/dialogs/AboutForm.h"
 #include "app/ClockText.h"
 #include "app/Objects.h"
 #include "app/Platform.h"
 #include "bank/Catalogue.h"
 #include "bank/DataModule.h"
-#include "docs/PageGuard.h"
-#include "settings/OptionForm.h"
+#include "app/mainwindow/PageGuard.h"
+#include "app/dialogs/OptionForm.h"
 #include "skin/ErrorDisplay.h"
 #include "skin/Skin.h"
 

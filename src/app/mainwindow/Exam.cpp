@@ -1,5 +1,5 @@
 // The mock exam: the answer sheet, the paper, the clock, hand-in and scoring.
-#include "app/MainForm.h"
+#include "app/mainwindow/MainForm.h"
 #include "app/Objects.h"
 #include "app/Platform.h"
 #include "bank/DataModule.h"

@@ -1,7 +1,7 @@
-#include "app/AboutForm.h"
+#include "app/dialogs/AboutForm.h"
 
 #include "BuildConfig.h"
-#include "app/MainForm.h"
+#include "app/mainwindow/MainForm.h"
 #include "app/Objects.h"
 #include "app/Platform.h"
 #include "skin/ErrorDisplay.h"

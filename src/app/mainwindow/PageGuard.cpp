@@ -1,4 +1,4 @@
-#include "docs/PageGuard.h"
+#include "app/mainwindow/PageGuard.h"
 
 #include <QApplication>
 #include <QKeyEvent>

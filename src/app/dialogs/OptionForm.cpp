@@ -1,6 +1,6 @@
-#include "settings/OptionForm.h"
+#include "app/dialogs/OptionForm.h"
 
-#include "app/MainForm.h"
+#include "app/mainwindow/MainForm.h"
 #include "app/Objects.h"
 #include "app/Platform.h"
 #include "bank/DataModule.h"
