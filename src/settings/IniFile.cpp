@@ -199,10 +199,6 @@ IniDocument IniFile::read() const {
     return IniDocument::fromBytes(file.readAll());
 }
 
-QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const {
-    return read().value(section, key).value_or(defaultValue);
-}
-
 QString IniFile::writeErrorText(const QString& path) {
     return QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
 }

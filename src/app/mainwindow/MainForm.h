@@ -16,6 +16,8 @@
 
 #include "bank/DataSource.h"
 #include "exam/ExamPaper.h"
+#include "practice/Mode.h"
+#include "settings/Settings.h"
 #include "skin/DBText.h"
 #include "skin/TabControl.h"
 #include "skin/Widgets.h"
@@ -178,9 +180,13 @@ public:
     void bskncmbx2Change();
     void bskncmbx3Change();
 
-    // Settings read at the moment of use from the live controls of the settings dialog.
-    bool optionOn(const char* control, bool fallback) const;
-    QString optionText(const char* control, const QString& fallback) const;
+    // The settings at the moment of use, from the live controls of the settings dialog
+    // (the defaults while there is none).
+    settings::Settings settings() const;
+    // The mode by the selected tab and the question panel's caption.
+    practice::CurrentMode currentMode() const;
+    // Runs what a hotkey or an automatic move asks for.
+    void run(practice::Command command);
 
     void DataSetFirst1Execute();
     void DataSetPrior1Execute();
@@ -207,10 +213,12 @@ private:
     void buildDocumentGroup();
     void buildFreePanels();
     void buildStatusBar();
-    void failurePathF();
+    // A start that cannot go on: says the files are damaged, tidies up and ends the process.
+    void abandonStart();
     void openHomePage();
     void endProcess();
-    void selectMode(int tab, const QString& caption);
+    void selectMode(practice::Mode mode);
+    bool onTab(practice::Tab tab) const; // the tab alone, whatever the caption says
     void wireHandlers();
     void openDocuments(int which);
     enum class Practice { Sequential, Chapter, Random, ErrorReview };

@@ -1,10 +1,10 @@
 // Start-up and shutdown of the main window: the work folder, the working copy of the bank,
 // and writing it back at close.
 #include "BuildConfig.h"
-#include "app/mainwindow/MainForm.h"
 #include "app/Objects.h"
 #include "app/Platform.h"
 #include "app/WorkFolder.h"
+#include "app/mainwindow/MainForm.h"
 #include "bank/BankStore.h"
 #include "bank/DataModule.h"
 #include "bank/DbError.h"
@@ -58,7 +58,7 @@ void MainForm::endProcess() {
 }
 
 void MainForm::FormShow() {
-    // 1. The bank must be there.
+    // The bank must be there.
     if (!QFile::exists(App_Path + bankstore::bankFileName())) {
         msg::warning(QStringLiteral("找不到必要的动态链接库，请重新安装程序！"));
         openHomePage();
@@ -75,59 +75,59 @@ void MainForm::FormShow() {
         return;
     }
 
-    // 2. The private work folder.
+    // The private work folder.
     Work_Path = Temp_Path + QStringLiteral("snow.tmp/");
     QString why;
     if (!workfolder::prepare(Work_Path, &why)) {
         // Not ours to delete: it may be someone else's folder or a link elsewhere.
         Work_Path.clear();
-        failurePathF();
+        abandonStart();
         return;
     }
     // Counters of a run whose copy-back failed are written back before anything else.
     const bool keepWorkingCopy = !bankstore::finishPendingCopyBack(App_Path, Work_Path, bankPassword(), &why);
 
-    // 3. The reference pages.
+    // The reference pages.
     if (helparchive::extract(Work_Path, &why) == helparchive::Result::Failed) {
-        failurePathF();
+        abandonStart();
         return;
     }
 
-    // 4. The working copy of the bank.
+    // The working copy of the bank.
     if (!keepWorkingCopy && !bankstore::makeWorkingCopy(App_Path, Work_Path, bankPassword(), &why)) {
-        failurePathF();
+        abandonStart();
         return;
     }
 
-    // 5. The connection string. The working copy is plain SQLite; the password only unseals car.dll.
+    // The connection string. The working copy is plain SQLite; the password only unseals car.dll.
     DataModule* dm = objects().DataModule2;
     dm->ADOConnection1->close();
     dm->ADOConnection1->setConnectionString(QStringLiteral("provider=QSQLITE;Data Source=") + Work_Path +
                                             bankstore::bankFileName() + QStringLiteral(";Persist Security Info=false"));
 
-    // 6. Open the connection and the datasets.
+    // Open the connection and the datasets.
     try {
         dm->openAll();
     } catch (const DbError&) {
-        failurePathF();
+        abandonStart();
         return;
     }
     m_state = State::Opened;
 
-    // 7. Count the questions once.
+    // Count the questions once.
     Question_Count = dm->ADOQuery1->recordCount();
 
-    // 8. Sequential practice at the first question.
+    // Sequential practice at the first question.
     N2->trigger();
 
-    // 9. Outer size 736 x 530, centred.
+    // Outer size 736 x 530, centred.
     const QSize frameExtra = frameGeometry().size() - geometry().size();
     setFixedSize(QSize(736, 530) - frameExtra);
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - QPoint(736 / 2, 530 / 2));
 }
 
-void MainForm::failurePathF() {
+void MainForm::abandonStart() {
     msg::warning(damagedFilesText());
     if (objects().DataModule2)
         objects().DataModule2->ADOConnection1->close();
@@ -149,9 +149,9 @@ void MainForm::FormClose() {
     timer3->stop();
     Timer1->stop();
     Timer2->stop();
-    // 1. Closing the connection releases the working copy.
+    // Closing the connection releases the working copy.
     objects().DataModule2->ADOConnection1->close();
-    // 2. Write the counters back; 3. remove the work folder.
+    // Write the counters back, then remove the work folder.
     QString why;
     if (!bankstore::copyBack(App_Path, Work_Path, bankPassword(), &why)) {
         msg::warning(QStringLiteral("无法保存错题记录到 %1（%2）。\n本次的记录保留在 %3，下次启动时会自动补存。")
