@@ -2,6 +2,7 @@
 # Set-up, build and run for a Debian 12 machine.
 #   ./qinglan.sh run    installs what is missing, builds, and starts the program from build/dist/
 #   ./qinglan.sh test   installs what is missing, builds, and runs every test
+#   ./qinglan.sh package  installs what is missing, builds, and makes the Debian package in build/package/
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -11,6 +12,7 @@ PACKAGES=(
   libsodium-dev libzip-dev
   fonts-wqy-zenhei
   xvfb xauth xdotool
+  dpkg-dev desktop-file-utils
 )
 
 install_packages() {
@@ -46,8 +48,15 @@ case "${1:-}" in
     cd build
     exec ctest --output-on-failure
     ;;
+  package)
+    install_packages
+    build
+    rm -f build/package/qinglan_*.deb
+    (cd build && cpack --config CPackConfig.cmake -B package)
+    ls build/package/qinglan_*.deb
+    ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|package" >&2
     exit 2
     ;;
 esac
