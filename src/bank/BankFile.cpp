@@ -52,6 +52,11 @@ QStringList columns(QSqlDatabase db, const QString& schema, const QString& table
     return names;
 }
 
+bool failed(const QSqlQuery& q, QString* error) {
+    *error = q.lastError().text();
+    return false;
+}
+
 QVariant textOrNull(const QString& s) {
     return s.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s);
 }
@@ -70,14 +75,10 @@ bool writeBank(const QString& path, const QVector<SourceQuestion>& questions, co
         }
         QSqlDatabase db = conn.db();
         QSqlQuery q(db);
-        auto fail = [&](const QSqlQuery& failed) {
-            *error = failed.lastError().text();
-            return false;
-        };
         if (!q.exec(QStringLiteral("create table Question (QuestionID integer primary key, Question text not null, "
                                    "Ans1 text, Ans2 text, Ans3 text, Ans4 text, RightAns text not null, picture text, "
                                    "Error integer not null default 0, Basis text, BasisKey text, Note text, Explain text)")))
-            return fail(q);
+            return failed(q, error);
         db.transaction();
         q.prepare(QStringLiteral("insert into Question values (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
         for (const SourceQuestion& s : questions) {
@@ -94,7 +95,7 @@ bool writeBank(const QString& path, const QVector<SourceQuestion>& questions, co
             q.addBindValue(textOrNull(s.explain));
             if (!q.exec()) {
                 db.rollback();
-                return fail(q);
+                return failed(q, error);
             }
         }
         ok = db.commit();
@@ -155,21 +156,17 @@ bool copyOtherTables(const QString& to, const QString& from, int* copied, QStrin
     }
     QSqlDatabase db = conn.db();
     QSqlQuery q(db);
-    auto fail = [&](const QSqlQuery& failed) {
-        *error = failed.lastError().text();
-        return false;
-    };
     q.prepare(QStringLiteral("attach database ? as old"));
     q.addBindValue(from);
     if (!q.exec())
-        return fail(q);
+        return failed(q, error);
     // Tables first, so that their indexes and triggers find them. Question is the shipped
     // one's; a learner's index or trigger on it would belong to an older program.
     QSqlQuery schema(db);
     if (!schema.exec(QStringLiteral("select type, name, sql from old.sqlite_master where sql is not null "
                                     "and tbl_name <> 'Question' and name not like 'sqlite\\_%' escape '\\' "
                                     "order by type <> 'table', rowid")))
-        return fail(schema);
+        return failed(schema, error);
     struct Object {
         QString type, name, sql;
     };
@@ -184,13 +181,13 @@ bool copyOtherTables(const QString& to, const QString& from, int* copied, QStrin
         q.addBindValue(o.name);
         if (!q.exec() || !q.next()) {
             db.rollback();
-            return fail(q);
+            return failed(q, error);
         }
         const bool present = q.value(0).toInt() > 0;
         q.finish();
         if (!present && !q.exec(o.sql)) {
             db.rollback();
-            return fail(q);
+            return failed(q, error);
         }
         if (o.type != QLatin1String("table"))
             continue;
@@ -204,7 +201,7 @@ bool copyOtherTables(const QString& to, const QString& from, int* copied, QStrin
             !q.exec(
                 QStringLiteral("insert or ignore into main.%1 (%2) select %2 from old.%1").arg(quoted(o.name), list))) {
             db.rollback();
-            return fail(q);
+            return failed(q, error);
         }
         ++*copied;
     }

@@ -3,22 +3,17 @@
 // Renders the application icon into the icon theme's layout: OUTDIR/<size>x<size>/apps/NAME.png
 // for each size, and the drawing itself as OUTDIR/scalable/apps/NAME.svg.
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
-#include <QTemporaryDir>
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    // The build may run where there is no screen and no login session.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir runtime;
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    QGuiApplication app(argc, argv);
+    // The icon has no text, so painting needs no fonts and hence no screen.
+    QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 4) {
         std::fprintf(stderr, "usage: qinglan-icons SVG OUTDIR NAME SIZE...\n");
