@@ -3,6 +3,7 @@
 #   ./qinglan.sh run    installs what is missing, builds, and starts the program from build/dist/
 #   ./qinglan.sh test   installs what is missing, builds, and runs every test (in CI, once more
 #                       under AddressSanitizer and UndefinedBehaviorSanitizer, in build-sanitize/)
+#   ./qinglan.sh package  installs what is missing, builds, and makes the Debian package in build/package/
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -12,6 +13,7 @@ PACKAGES=(
   libsodium-dev libzip-dev
   fonts-wqy-zenhei
   xvfb xauth xdotool
+  dpkg-dev desktop-file-utils
 )
 
 install_packages() {
@@ -55,8 +57,15 @@ case "${1:-}" in
         exec ctest --output-on-failure
     fi
     ;;
+  package)
+    install_packages
+    build
+    rm -f build/package/qinglan_*.deb
+    (cd build && cpack --config CPackConfig.cmake -B package)
+    ls build/package/qinglan_*.deb
+    ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|package" >&2
     exit 2
     ;;
 esac

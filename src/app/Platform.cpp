@@ -19,6 +19,11 @@ Platform* g_current = &g_real;
 } // namespace
 
 QString Platform::appPath() const {
+    // An installed copy runs from the learner's own folder, named by its launcher; the
+    // executable itself lies read-only elsewhere.
+    const QString own = qEnvironmentVariable("QINGLAN_PROGRAM_DIR");
+    if (!own.isEmpty())
+        return withSlash(QDir(own).absolutePath());
     return withSlash(QCoreApplication::applicationDirPath());
 }
 

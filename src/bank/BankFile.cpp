@@ -39,6 +39,24 @@ private:
     QString m_error;
 };
 
+QString quoted(const QString& name) {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+QStringList columns(QSqlDatabase db, const QString& schema, const QString& table) {
+    QStringList names;
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("pragma %1.table_info(%2)").arg(schema, quoted(table))))
+        while (q.next())
+            names << q.value(1).toString();
+    return names;
+}
+
+bool failed(const QSqlQuery& q, QString* error) {
+    *error = q.lastError().text();
+    return false;
+}
+
 QVariant textOrNull(const QString& s) {
     return s.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s);
 }
@@ -57,14 +75,10 @@ bool writeBank(const QString& path, const QVector<SourceQuestion>& questions, co
         }
         QSqlDatabase db = conn.db();
         QSqlQuery q(db);
-        auto fail = [&](const QSqlQuery& failed) {
-            *error = failed.lastError().text();
-            return false;
-        };
         if (!q.exec(QStringLiteral("create table Question (QuestionID integer primary key, Question text not null, "
                                    "Ans1 text, Ans2 text, Ans3 text, Ans4 text, RightAns text not null, picture text, "
                                    "Error integer not null default 0, Basis text, BasisKey text, Note text, Explain text)")))
-            return fail(q);
+            return failed(q, error);
         db.transaction();
         q.prepare(QStringLiteral("insert into Question values (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
         for (const SourceQuestion& s : questions) {
@@ -81,7 +95,7 @@ bool writeBank(const QString& path, const QVector<SourceQuestion>& questions, co
             q.addBindValue(textOrNull(s.explain));
             if (!q.exec()) {
                 db.rollback();
-                return fail(q);
+                return failed(q, error);
             }
         }
         ok = db.commit();
@@ -130,6 +144,72 @@ bool readBank(const QString& path, QVector<SourceQuestion>* questions, QHash<int
         if (questions)
             questions->push_back(s);
     }
+    return true;
+}
+
+bool copyOtherTables(const QString& to, const QString& from, int* copied, QString* error) {
+    *copied = 0;
+    Db conn(to);
+    if (!conn.ok()) {
+        *error = conn.error();
+        return false;
+    }
+    QSqlDatabase db = conn.db();
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("attach database ? as old"));
+    q.addBindValue(from);
+    if (!q.exec())
+        return failed(q, error);
+    // Tables first, so that their indexes and triggers find them. Question is the shipped
+    // one's; a learner's index or trigger on it would belong to an older program.
+    QSqlQuery schema(db);
+    if (!schema.exec(QStringLiteral("select type, name, sql from old.sqlite_master where sql is not null "
+                                    "and tbl_name <> 'Question' and name not like 'sqlite\\_%' escape '\\' "
+                                    "order by type <> 'table', rowid")))
+        return failed(schema, error);
+    struct Object {
+        QString type, name, sql;
+    };
+    QVector<Object> objects;
+    while (schema.next())
+        objects.push_back({schema.value(0).toString(), schema.value(1).toString(), schema.value(2).toString()});
+    schema.finish();
+    db.transaction();
+    for (const Object& o : objects) {
+        q.prepare(QStringLiteral("select count(*) from main.sqlite_master where type = ? and name = ?"));
+        q.addBindValue(o.type);
+        q.addBindValue(o.name);
+        if (!q.exec() || !q.next()) {
+            db.rollback();
+            return failed(q, error);
+        }
+        const bool present = q.value(0).toInt() > 0;
+        q.finish();
+        if (!present && !q.exec(o.sql)) {
+            db.rollback();
+            return failed(q, error);
+        }
+        if (o.type != QLatin1String("table"))
+            continue;
+        const QStringList theirs = columns(db, QStringLiteral("old"), o.name);
+        QStringList shared;
+        for (const QString& c : columns(db, QStringLiteral("main"), o.name))
+            if (theirs.contains(c))
+                shared << quoted(c);
+        const QString list = shared.join(QLatin1Char(','));
+        if (!shared.isEmpty() &&
+            !q.exec(
+                QStringLiteral("insert or ignore into main.%1 (%2) select %2 from old.%1").arg(quoted(o.name), list))) {
+            db.rollback();
+            return failed(q, error);
+        }
+        ++*copied;
+    }
+    if (!db.commit()) {
+        *error = db.lastError().text();
+        return false;
+    }
+    q.exec(QStringLiteral("detach database old"));
     return true;
 }
 

@@ -16,6 +16,12 @@ bool writeBank(const QString& path, const QVector<SourceQuestion>& questions, co
 // Reads every question (with its counter in *errors when given) from a plain SQLite bank.
 bool readBank(const QString& path, QVector<SourceQuestion>* questions, QHash<int, int>* errors, QString* error);
 
+// Copies every table of the plain bank `from` other than Question into the plain bank `to`,
+// with its indexes and triggers: the records a learner's bank holds beside the questions.
+// A table `to` has already gets the rows it does not hold yet, over the columns both share.
+// *copied counts the tables whose rows were taken over.
+bool copyOtherTables(const QString& to, const QString& from, int* copied, QString* error);
+
 // Both on sealed files: decrypts to memory through a private temporary file.
 bool readSealedBank(const QString& path, const QByteArray& password, QVector<SourceQuestion>* questions,
                     QHash<int, int>* errors, QString* error);

@@ -1,6 +1,8 @@
 // qinglan-bank: builds the sealed question bank from its text sources, checks the sources
-// against the law texts, and exports a bank back to text.
+// against the law texts, brings a learner's records into a newer bank, and exports a bank
+// back to text.
 #include "BuildConfig.h"
+#include "bank/BankCrypto.h"
 #include "bank/BankFile.h"
 #include "bank/BankSource.h"
 #include "bank/LawCheck.h"
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
 
@@ -22,9 +25,11 @@ void err(const QString& s) {
 int usage() {
     err(QStringLiteral("usage:\n"
                        "  qinglan-bank build --out FILE [--pictures DIR] [--plain] SOURCE...\n"
-                       "      builds the bank; an existing FILE gives its wrong-answer counters to the new one\n"
+                       "      builds the bank; an existing FILE gives its counters and other tables to the new one\n"
                        "  qinglan-bank check [--laws DIR] SOURCE...\n"
                        "      checks the sources, and each basis against the law texts in DIR when given\n"
+                       "  qinglan-bank merge SHIPPED LEARNER OUT\n"
+                       "      writes OUT: the questions of SHIPPED with the counters and other tables of LEARNER\n"
                        "  qinglan-bank export [--plain] FILE [OUT]\n"
                        "      writes a bank back as source text (to OUT or standard output)\n"
                        "A SOURCE may be a folder: its *.txt files are read in name order.\n"
@@ -60,6 +65,71 @@ bool loadSources(const QStringList& args, const QString& pictures, BankSource* s
     return source->ok();
 }
 
+// What a rebuilt bank took over from the earlier ones.
+struct Carried {
+    int counters = 0; // questions with a wrong-answer count
+    int tables = 0;   // the learner's own tables
+};
+
+// Writes out (sealed unless plain) holding questions, with the learner's records taken over
+// from each earlier bank in turn: wrong-answer counters by question number, and every table
+// beside Question. out may be one of the earlier banks: it is replaced only at the end.
+bool writeWithRecords(const QString& out, bool plain, const QVector<SourceQuestion>& questions,
+                      const QStringList& earlier, Carried* carried, QString* error) {
+    const QByteArray password(buildconfig::kBankPassword);
+    QTemporaryDir tmp;
+    if (!tmp.isValid()) {
+        *error = tmp.errorString();
+        return false;
+    }
+    QStringList plains;
+    QHash<int, int> errors;
+    for (const QString& bank : earlier) {
+        QString readable = bank;
+        if (!plain) {
+            readable = tmp.filePath(QStringLiteral("earlier-%1.sqlite").arg(plains.size()));
+            if (!bankcrypto::decryptFile(bank, readable, password, error)) {
+                *error = QStringLiteral("%1: %2").arg(bank, *error);
+                return false;
+            }
+        }
+        QHash<int, int> counts;
+        if (!bankfile::readBank(readable, nullptr, &counts, error)) {
+            *error = QStringLiteral("%1: %2").arg(bank, *error);
+            return false;
+        }
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            errors.insert(it.key(), it.value());
+        plains << readable;
+    }
+    const QString fresh = tmp.filePath(QStringLiteral("new.sqlite"));
+    if (!bankfile::writeBank(fresh, questions, errors, error))
+        return false;
+    for (const QString& readable : plains) {
+        int tables = 0;
+        if (!bankfile::copyOtherTables(fresh, readable, &tables, error))
+            return false;
+        carried->tables += tables;
+    }
+    for (const SourceQuestion& q : questions)
+        carried->counters += errors.value(q.number) > 0;
+    if (!plain)
+        return bankcrypto::encryptFile(fresh, out, password, error);
+    const QString beside = out + QStringLiteral(".new");
+    QFile::remove(beside);
+    if (!QFile::copy(fresh, beside)) {
+        *error = QStringLiteral("cannot write %1").arg(beside);
+        return false;
+    }
+    QFile::remove(out);
+    return QFile::rename(beside, out) || (*error = QStringLiteral("cannot replace %1").arg(out), false);
+}
+
+void report(const QString& out, int questions, const Carried& carried) {
+    std::printf("%s: %d questions, %d wrong-answer counters kept, %d other tables kept\n", qPrintable(out), questions,
+                carried.counters, carried.tables);
+}
+
 int build(QStringList args) {
     QString out, pictures;
     bool plain = false;
@@ -80,40 +150,38 @@ int build(QStringList args) {
     BankSource source;
     if (!loadSources(sources, pictures, &source))
         return 1;
-    const QByteArray password(buildconfig::kBankPassword);
-    // A learner's counters survive a rebuild: take them over by question number.
-    QHash<int, int> errors;
+    // A learner's records survive a rebuild.
+    QStringList earlier;
+    if (QFile::exists(out))
+        earlier << out;
+    Carried carried;
     QString why;
-    if (QFile::exists(out)) {
-        const bool read = plain ? bankfile::readBank(out, nullptr, &errors, &why)
-                                : bankfile::readSealedBank(out, password, nullptr, &errors, &why);
-        if (!read) {
-            err(QStringLiteral(
-                    "%1: cannot read the existing bank to keep its counters (%2); move it away to build anew")
-                    .arg(out, why));
-            return 1;
-        }
-    }
-    bool ok;
-    if (plain) {
-        const QString tmp = out + QStringLiteral(".new");
-        ok = bankfile::writeBank(tmp, source.questions(), errors, &why);
-        if (ok) {
-            QFile::remove(out);
-            ok = QFile::rename(tmp, out);
-        }
-    } else {
-        ok = bankfile::writeSealedBank(out, password, source.questions(), errors, &why);
-    }
-    if (!ok) {
-        err(QStringLiteral("%1: %2").arg(out, why));
+    if (!writeWithRecords(out, plain, source.questions(), earlier, &carried, &why)) {
+        err(QStringLiteral("%1: cannot build keeping the existing bank's records (%2); move it away to build anew")
+                .arg(out, why));
         return 1;
     }
-    int kept = 0;
-    for (auto it = errors.cbegin(); it != errors.cend(); ++it)
-        kept += it.value() > 0;
-    std::printf("%s: %d questions, %d wrong-answer counters kept\n", qPrintable(out), int(source.questions().size()),
-                kept);
+    report(out, int(source.questions().size()), carried);
+    return 0;
+}
+
+// A newer shipped bank with the learner's records of their own bank: what an upgrade installs.
+int merge(const QStringList& args) {
+    if (args.size() != 3)
+        return usage();
+    const QString &shipped = args[0], &learner = args[1], &out = args[2];
+    QVector<SourceQuestion> questions;
+    QString why;
+    if (!bankfile::readSealedBank(shipped, QByteArray(buildconfig::kBankPassword), &questions, nullptr, &why)) {
+        err(QStringLiteral("%1: %2").arg(shipped, why));
+        return 1;
+    }
+    Carried carried;
+    if (!writeWithRecords(out, false, questions, {shipped, learner}, &carried, &why)) {
+        err(why);
+        return 1;
+    }
+    report(out, int(questions.size()), carried);
     return 0;
 }
 
@@ -181,6 +249,8 @@ int main(int argc, char** argv) {
         return build(args);
     if (command == QLatin1String("check"))
         return check(args);
+    if (command == QLatin1String("merge"))
+        return merge(args);
     if (command == QLatin1String("export"))
         return exportBank(args);
     return usage();
