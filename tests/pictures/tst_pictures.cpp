@@ -21,7 +21,7 @@ namespace {
 const QString kSource = QStringLiteral(QINGLAN_SOURCE_DIR "/data/pictures");
 
 bool isSign(const QString& cls) {
-    return !cls.startsWith(QLatin1String("marking")) && cls != QLatin1String("light") && cls != QLatin1String("police");
+    return !cls.startsWith(QLatin1String("marking")) && pictures::classInfo(cls)->page > 0;
 }
 
 // A sources folder holding the real lettering, the car part, extra parts ("file|content") and
