@@ -39,7 +39,37 @@ struct Scene {
     QString police;     // hand signal of an officer in the middle of the junction
     double yaw = 0;     // how the officer is turned, seen from our seat
     QString ahead;      // a car in front of us: "stop" (waiting at the line) or "go" (in the junction)
+    QString peds;       // people on a crosswalk: near (the one ahead of us), right (across the right arm)
+    QString blink;      // our turn signal: left or right
+    int over = 0;       // a car of this lane stopped over the stop line (others wait behind it)
+    QStringList laneLights; // a lane signal over each lane: g (green arrow) or r (red cross)
+    bool bike = false;  // a cycle lane on our right, with a cyclist going straight on
+    bool atLine = false; // we are stopped at the stop line
 };
+
+// A person standing, feet at p, height h pixels; seen from the front or from above.
+QString person(QPointF p, double h, const QString& coat) {
+    const double w = h * 0.28;
+    return QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"#2b2b2b\" "
+                          "stroke-width=\"%5\"/><line x1=\"%6\" y1=\"%2\" x2=\"%7\" y2=\"%4\" "
+                          "stroke=\"#2b2b2b\" stroke-width=\"%5\"/>")
+               .arg(num(p.x() - w * 0.3), num(p.y()), num(p.x() - w * 0.1), num(p.y() - h * 0.45), num(h * 0.09),
+                    num(p.x() + w * 0.3), num(p.x() + w * 0.1)) +
+           QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\" fill=\"%6\"/>")
+               .arg(num(p.x() - w / 2), num(p.y() - h * 0.82), num(w), num(h * 0.42), num(w * 0.3), coat) +
+           QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"#f1c7a0\" stroke=\"#333\" "
+                          "stroke-width=\"0.5\"/>")
+               .arg(num(p.x()), num(p.y() - h * 0.9), num(h * 0.1));
+}
+
+QString personAbove(QPointF p, const QString& coat) {
+    return QStringLiteral("<ellipse cx=\"%1\" cy=\"%2\" rx=\"5\" ry=\"3\" fill=\"%3\" stroke=\"#222\" "
+                          "stroke-width=\"0.6\"/><circle cx=\"%1\" cy=\"%2\" r=\"2.2\" fill=\"#3a2a1a\"/>")
+        .arg(num(p.x()), num(p.y()), coat);
+}
+
+const QStringList kCoats = {QStringLiteral("#c0392b"), QStringLiteral("#2e86c1"), QStringLiteral("#8e44ad"),
+                            QStringLiteral("#27ae60")};
 
 // Shapes of the painted lane arrows, in a lane's own frame: u across (lane widths, left
 // negative), v along (0 near end, 1 far end). Each is a list of filled polygons.
@@ -79,8 +109,10 @@ QList<QList<QPointF>> arrowShape(const QString& kind) {
 // d ahead of the eye (metres).
 struct Eye {
     double camX;
+    double shift = 0; // how far the eye has moved up from its usual place
     double f = 150, height = 3.6, horizon = 40, cx = kW / 2;
     QPointF at(double X, double d, double up = 0) const {
+        d -= shift;
         return {cx + f * (X - camX) / d, horizon + f * (height - up) / d};
     }
     QList<QPointF> quad(double x1, double x2, double d1, double d2) const {
@@ -89,11 +121,15 @@ struct Eye {
 };
 
 // Distances along the approach (metres from the eye).
-constexpr double kNear = 4.2, kStop = 10, kCrossNear = 13, kCrossFar = 27, kFarZebra = 30, kFar = 400;
+constexpr double kNearest = 4.2, kStop = 10, kCrossNear = 13, kCrossFar = 27, kFarZebra = 30, kFar = 400;
 
 QString driverView(Draw& d, const Scene& sc, const Args& a) {
     const double right = sc.lanes.size() * kLane, left = -sc.oncoming * kLane;
-    const Eye eye{(sc.in - 0.5) * kLane};
+    Eye eye{(sc.in - 0.5) * kLane};
+    // Waiting at the stop line, the line is just beyond the bonnet.
+    if (sc.atLine)
+        eye.shift = 4.2;
+    const double closest = eye.shift + kNearest;
     QString s = rect(0, 0, kW, kH, kGrass);
     s += rect(0, 0, kW, eye.horizon, kSky);
     // Far buildings and trees along the horizon.
@@ -103,10 +139,10 @@ QString driverView(Draw& d, const Scene& sc, const Args& a) {
     }
     // The cross road, then our road over it (near and far).
     s += poly(eye.quad(-400, 400, kCrossNear, kCrossFar), colour::asphalt);
-    s += poly(eye.quad(left, right, kNear, kFar), colour::asphalt);
+    s += poly(eye.quad(left, right, closest, kFar), colour::asphalt);
     // Kerbs of the cross road's corners.
-    s += poly(eye.quad(right, right + 0.3, kNear, kCrossNear), kKerb);
-    s += poly(eye.quad(left - 0.3, left, kNear, kCrossNear), kKerb);
+    s += poly(eye.quad(right, right + 0.3, closest, kCrossNear), kKerb);
+    s += poly(eye.quad(left - 0.3, left, closest, kCrossNear), kKerb);
     s += poly(eye.quad(right, right + 0.3, kCrossFar, kFar), kKerb);
     s += poly(eye.quad(left - 0.3, left, kCrossFar, kFar), kKerb);
     const double lw = 0.15;
@@ -118,12 +154,12 @@ QString driverView(Draw& d, const Scene& sc, const Args& a) {
             along(X, t, qMin(d2, t + 3), c);
     };
     // Our approach: double yellow centre line, solid lane lines up to the stop line.
-    along(-0.15, kNear, kStop, kYellowPaint);
-    along(0.15, kNear, kStop, kYellowPaint);
+    along(-0.15, closest, kStop, kYellowPaint);
+    along(0.15, closest, kStop, kYellowPaint);
     for (int i = 1; i < sc.lanes.size(); ++i)
-        along(i * kLane, kNear, kStop, kPaint);
+        along(i * kLane, closest, kStop, kPaint);
     for (int i = 1; i < sc.oncoming; ++i)
-        dashes(-i * kLane, kNear, kStop, kPaint);
+        dashes(-i * kLane, closest, kStop, kPaint);
     s += poly(eye.quad(0.3, right, kStop - 0.4, kStop), kPaint);
     // Beyond the junction the road runs on to the horizon.
     along(-0.15, kFarZebra, kFar, kYellowPaint);
@@ -164,6 +200,8 @@ QString driverView(Draw& d, const Scene& sc, const Args& a) {
         const double cx = (i + 0.5) * kLane;
         const double d0 = 5.4, d1 = 9.0;
         const auto shapes = arrowShape(sc.lanes[i]);
+        if (d0 < closest)
+            continue;
         if (shapes.isEmpty())
             d.fail(QStringLiteral("unknown lane arrow %1").arg(sc.lanes[i]));
         for (const QList<QPointF>& shape : shapes) {
@@ -191,6 +229,36 @@ QString driverView(Draw& d, const Scene& sc, const Args& a) {
         s += rect(lo.x() + w * 0.06, lo.y() - h * 0.02, w * 0.16, h * 0.08, QStringLiteral("#111"));
         s += rect(lo.x() + w * 0.78, lo.y() - h * 0.02, w * 0.16, h * 0.08, QStringLiteral("#111"));
     }
+    if (sc.peds == QLatin1String("near")) {
+        // People still on the crosswalk in front of us.
+        const double d0 = kStop + 1.8;
+        const QList<double> xs{right - 2.2, right * 0.45, -1.5};
+        for (int i = 0; i < xs.size(); ++i) {
+            const QPointF f = eye.at(xs[i], d0 + (i % 2) * 0.6);
+            s += person(f, eye.f * 1.7 / (d0 - eye.shift), kCoats[i % kCoats.size()]);
+        }
+    }
+    if (!sc.laneLights.isEmpty()) {
+        // A gantry across the road, a lane signal over the middle of each lane.
+        const double dg = 17;
+        const QPointF l = eye.at(left - 0.5, dg), r = eye.at(right + 0.5, dg);
+        const double beamY = 10;
+        s += rect(l.x() - 2, beamY, 4, l.y() - beamY, QStringLiteral("#6b6b6b"));
+        s += rect(r.x() - 2, beamY, 4, r.y() - beamY, QStringLiteral("#6b6b6b"));
+        s += rect(l.x(), beamY, r.x() - l.x(), 4, QStringLiteral("#6b6b6b"));
+        for (int i = 0; i < sc.laneLights.size() && i < sc.lanes.size(); ++i) {
+            Args head;
+            const bool go = sc.laneLights[i] == QLatin1String("g");
+            head.kv.insert(QStringLiteral("heads"), go ? QStringLiteral("r:x,g:down*") : QStringLiteral("r:x*,g:down"));
+            head.kv.insert(QStringLiteral("layout"), QStringLiteral("h"));
+            double w = 0, h = 0;
+            const QString lamps = signalHeads(d, head, &w, &h);
+            const double scale = 0.37;
+            const double cx = eye.at((i + 0.5) * kLane, dg).x();
+            s += QStringLiteral("<g transform=\"translate(%1,%2) scale(%3)\">%4</g>")
+                     .arg(num(cx - w * scale / 2), num(beamY + 2), num(scale), lamps);
+        }
+    }
     // The officer on the middle of the junction.
     double officerX = -1;
     if (!sc.police.isEmpty()) {
@@ -199,7 +267,7 @@ QString driverView(Draw& d, const Scene& sc, const Args& a) {
         s += QStringLiteral("<ellipse cx=\"%1\" cy=\"%2\" rx=\"22\" ry=\"4\" fill=\"#cfcfcf\" stroke=\"#888\" "
                             "stroke-width=\"0.8\"/>")
                  .arg(num(feet.x()), num(feet.y()));
-        const QString fig = officer(sc.police, feet.x(), feet.y(), 0.84, sc.yaw);
+        const QString fig = officer(sc.police, feet.x(), feet.y(), 0.72, sc.yaw);
         if (fig.isEmpty())
             d.fail(QStringLiteral("unknown hand signal %1").arg(sc.police));
         s += fig;
@@ -260,10 +328,36 @@ QString topView(Draw& d, const Scene& sc, const Args& a) {
             s += rect(x, crossTop - 11, 4, 10, kPaint);
         }
     }
+    if (sc.zebra) {
+        // Crosswalks over the side arms too.
+        for (double y = crossTop + 3; y < crossBottom - 3; y += 7) {
+            s += rect(right + (sc.bike ? 20 : 3), y, 10, 4, kPaint);
+            s += rect(left - 13, y, 10, 4, kPaint);
+        }
+    }
     if (sc.wait) {
-        line(cx + 3, crossBottom, cx - 4, crossBottom - 30, kPaint, true);
-        line(cx + lane, crossBottom, cx + lane - 7, crossBottom - 30, kPaint, true);
-        line(cx - 4, crossBottom - 30, cx + lane - 7, crossBottom - 30, kPaint);
+        const double top = crossBottom - 34;
+        line(cx + 3, crossBottom, cx - 4, top, kPaint, true);
+        line(cx + lane, crossBottom, cx + lane - 7, top, kPaint, true);
+        line(cx - 4, top, cx + lane - 7, top, kPaint);
+        const QString name = QStringLiteral("左弯待转区");
+        for (int i = 0; i < name.size(); ++i)
+            s += d.text(name.mid(i, 1), cx + lane / 2 - 3 + i * 0.9, top + 3 + i * 6, 5.4, kPaint, Align::Centre, 12);
+    }
+    if (sc.bike) {
+        // A cycle lane along our right, and a cyclist going straight on through the junction.
+        s += rect(right, 0, 18, crossTop, colour::asphalt) + rect(right, crossBottom, 18, kH - crossBottom, colour::asphalt);
+        line(right, stop, right, kH, kPaint);
+        line(right, 0, right, crossTop - (sc.zebra ? 14 : 4), kPaint);
+        const double bx = right + 9, by = crossBottom - 4;
+        s += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%1\" y2=\"%3\" stroke=\"#222\" stroke-width=\"2\"/>")
+                 .arg(num(bx), num(by - 9), num(by + 9));
+        s += personAbove({bx, by + 1}, QStringLiteral("#e67e22"));
+    }
+    if (sc.peds == QLatin1String("right")) {
+        // People on the crosswalk of the arm we turn right into.
+        const double px = right + (sc.bike ? 25 : 8);
+        s += personAbove({px, crossTop + 20}, kCoats[0]) + personAbove({px + 2, crossBottom - 22}, kCoats[1]);
     }
     // Lane arrows near the bottom, upright (a plan view shows them at their true length).
     for (int i = 0; i < sc.lanes.size(); ++i) {
@@ -278,19 +372,43 @@ QString topView(Draw& d, const Scene& sc, const Args& a) {
             s += poly(p, kPaint);
         }
     }
+    auto car = [&](double x, double y, const QString& body) {
+        s += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"14\" height=\"26\" rx=\"4\" fill=\"%3\" "
+                            "stroke=\"#222\" stroke-width=\"0.8\"/><rect x=\"%4\" y=\"%5\" width=\"10\" "
+                            "height=\"5\" rx=\"1.5\" fill=\"#34404d\"/>")
+                 .arg(num(x - 7), num(y), body, num(x - 5), num(y + 4));
+    };
+    if (sc.over > 0) {
+        // One car has stopped past the line, its nose on the crosswalk; the rest wait behind the line.
+        for (int i = 1; i <= sc.lanes.size(); ++i) {
+            const double x = cx + (i - 0.5) * lane;
+            if (i == sc.over) {
+                car(x, crossBottom + 2, colour::orange);
+                car(x, stop + 20, QStringLiteral("#3d6fb4"));
+            } else {
+                car(x, stop + 3, QStringLiteral("#3d6fb4"));
+            }
+        }
+    }
     // Our car, red, just short of the stop line in its lane.
     const double carX = cx + (sc.in - 0.5) * lane;
     const double carY = stop + 5 + (sc.ahead.isEmpty() ? 0 : 30);
-    if (!sc.ahead.isEmpty()) {
+    if (sc.over == 0 && !sc.blink.isEmpty()) {
+        // The turn signal flashing at the car's front and rear corner.
+        const double bx = carX + (sc.blink == QLatin1String("left") ? -7 : 7);
+        for (const double by : {carY + 2, carY + 24})
+            s += QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"3.6\" fill=\"#ffb300\" stroke=\"#e65100\" "
+                                "stroke-width=\"0.8\"/>")
+                     .arg(num(bx), num(by));
+    }
+    if (sc.over == 0 && !sc.ahead.isEmpty()) {
         const double y = sc.ahead == QLatin1String("go") ? crossTop + 10 : stop + 4;
         s += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"14\" height=\"26\" rx=\"4\" fill=\"#3d6fb4\" "
                             "stroke=\"#222\" stroke-width=\"0.8\"/>")
                  .arg(num(carX - 7), num(y));
     }
-    s += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"14\" height=\"26\" rx=\"4\" fill=\"%3\" stroke=\"#222\" "
-                        "stroke-width=\"0.8\"/><rect x=\"%4\" y=\"%5\" width=\"10\" height=\"5\" rx=\"1.5\" "
-                        "fill=\"#34404d\"/>")
-             .arg(num(carX - 7), num(carY), colour::red, num(carX - 5), num(carY + 4));
+    if (sc.over == 0)
+        car(carX, carY, colour::red);
     if (!sc.police.isEmpty()) {
         const QString fig = officer(sc.police, cx, (crossTop + crossBottom) / 2 + 24, 0.42, sc.yaw);
         if (fig.isEmpty())
@@ -327,6 +445,12 @@ QString scene(Draw& d, const Args& a) {
     sc.wait = a.has(QStringLiteral("wait"));
     sc.police = a.get(QStringLiteral("police"));
     sc.ahead = a.get(QStringLiteral("ahead"));
+    sc.peds = a.get(QStringLiteral("peds"));
+    sc.blink = a.get(QStringLiteral("blink"));
+    sc.over = int(a.number(QStringLiteral("over"), 0));
+    sc.laneLights = a.get(QStringLiteral("lanelights")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    sc.bike = a.has(QStringLiteral("bike"));
+    sc.atLine = a.get(QStringLiteral("at")) == QLatin1String("line");
     const QString faces = a.get(QStringLiteral("faces"), QStringLiteral("us"));
     // Which way the officer faces, seen from our seat.
     if (faces == QLatin1String("us"))
