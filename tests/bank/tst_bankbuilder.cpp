@@ -64,6 +64,10 @@ private slots:
             << "t.txt:13: [2] duplicate of question 1 (t.txt:3)";
         QTest::newRow("missing picture") << s + question(1, QStringLiteral("picture: nosuch.png"))
                                          << "t.txt:3: [1] picture \"nosuch.png\" does not exist";
+        // Not drawn by the library (a misspelt id, or a file an old build left in Image/).
+        QTest::newRow("picture not in the library") << s + question(1, QStringLiteral("picture: proh-no-leftt"))
+                                                    << "t.txt:12: [1] picture \"proh-no-leftt\" is not in the "
+                                                       "picture library";
         QTest::newRow("outside its section")
             << "section: 1.2\n\n" + question(1) << "t.txt:3: [1] number outside section 1.2 (132-314)";
         QTest::newRow("unknown section") << "section: 8\n\n" + question(1) << "t.txt:1: unknown section \"8\"";
@@ -86,7 +90,7 @@ private slots:
         QTemporaryDir pictures;
         BankSource source;
         source.addText(text, QStringLiteral("t.txt"));
-        source.validate(pictures.path());
+        source.validate(pictures.path(), {QStringLiteral("nosuch.png"), QStringLiteral("proh-no-left")});
         QStringList got;
         for (const auto& p : source.problems())
             got << p.toString();

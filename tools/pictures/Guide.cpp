@@ -447,7 +447,8 @@ QString stripes(Draw&, const Args& a) {
     const QString fg = bg == colour::orange ? colour::black : colour::white;
     s += rect(0, 0, 100, 120, bg, 4);
     for (int i = 0; i < 2; ++i) {
-        const double x = 30 + i * 30;
+        // Both boards centred: the chevrons span 16..84 either way.
+        const double x = (left ? 30 : 40) + i * 30;
         const QList<QPointF> chev =
             left ? QList<QPointF>{{x + 10, 20}, {x - 14, 60}, {x + 10, 100}, {x + 24, 100}, {x, 60}, {x + 24, 20}}
                  : QList<QPointF>{{x - 10, 20}, {x + 14, 60}, {x - 10, 100}, {x - 24, 100}, {x, 60}, {x - 24, 20}};
