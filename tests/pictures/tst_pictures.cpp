@@ -330,6 +330,36 @@ private slots:
         QCOMPARE(files.size(), referenced.size());
     }
 
+    // The implementing regulations' page carries every light and hand signal of the library in
+    // its section on signals, each with a picture that decodes, its name and its meaning.
+    void signalStudyPage() {
+        const pictures::Library lib(kSource);
+        const QString page = QString::fromUtf8(readFile(QStringLiteral(QINGLAN_HELP_STAGE "/HTML/3.htm")));
+        QVERIFY(!page.contains(QLatin1String("<!-- signal pictures -->")));
+        const qsizetype section = page.indexOf(QStringLiteral("<h2>三、交通信号</h2>"));
+        const qsizetype next = page.indexOf(QStringLiteral("<h2>"), section + 4);
+        QVERIFY(section > 0 && next > section);
+        const QString signalsSection = page.mid(section, next - section);
+        int shown = 0;
+        for (const pictures::Entry& e : lib.entries()) {
+            if (e.cls != QLatin1String("light") && e.cls != QLatin1String("police"))
+                continue;
+            const QString src = QStringLiteral("signal/%1.png").arg(e.id);
+            QVERIFY2(signalsSection.contains(QStringLiteral("<img src=\"%1\"").arg(src)), qPrintable(e.id));
+            QVERIFY2(signalsSection.contains(e.meaning.toHtmlEscaped()), qPrintable(e.id));
+            QImageReader reader(QStringLiteral(QINGLAN_HELP_STAGE "/HTML/") + src);
+            QVERIFY2(reader.canRead() && reader.format() == "png", qPrintable(src));
+            ++shown;
+        }
+        QVERIFY(shown >= 23 + 8);
+        // A page without the place for them is refused rather than left without.
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("3.htm")), "<html><body>no place</body></html>"));
+        QString error;
+        QVERIFY(!pictures::writeSignalStudy(lib, dir.filePath(QStringLiteral("3.htm")), &error));
+        QVERIFY2(error.contains(QLatin1String("signal pictures")), qPrintable(error));
+    }
+
     // A part drawn in ink on paper comes out in the sign's colours, also white on blue.
     void partsTakeTheSignColours_data() {
         QTest::addColumn<QString>("id");
