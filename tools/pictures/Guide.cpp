@@ -324,7 +324,7 @@ QString detour(Draw& d, const Args& a) {
         head(96, 100, 180);
         head(14, 100, 180);
         // The banned turn, as its sign at the junction.
-        s += QStringLiteral("<g transform=\"translate(14,46) scale(0.3)\">"
+        s += QStringLiteral("<g transform=\"translate(8,34) scale(0.44)\">"
                             "<circle cx=\"50\" cy=\"50\" r=\"50\" fill=\"#ffffff\"/>%1"
                             "<line x1=\"21\" y1=\"21\" x2=\"79\" y2=\"79\" stroke=\"%2\" stroke-width=\"8\"/>"
                             "<circle cx=\"50\" cy=\"50\" r=\"44.5\" fill=\"none\" stroke=\"%2\" "
