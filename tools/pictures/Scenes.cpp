@@ -267,7 +267,7 @@ QString driverView(Draw& d, const Scene& sc, const Args& a) {
         s += QStringLiteral("<ellipse cx=\"%1\" cy=\"%2\" rx=\"22\" ry=\"4\" fill=\"#cfcfcf\" stroke=\"#888\" "
                             "stroke-width=\"0.8\"/>")
                  .arg(num(feet.x()), num(feet.y()));
-        const QString fig = officer(sc.police, feet.x(), feet.y(), 0.72, sc.yaw);
+        const QString fig = officer(sc.police, feet.x(), feet.y(), 0.68, sc.yaw);
         if (fig.isEmpty())
             d.fail(QStringLiteral("unknown hand signal %1").arg(sc.police));
         s += fig;
