@@ -111,13 +111,12 @@ void addPictograms(QMap<QString, Pictogram>& p) {
     p.insert(QStringLiteral("a-uturn"), [](Draw&, const QString& ink, const QString&) { return arrowUturn(ink); });
     p.insert(QStringLiteral("a-roundabout"),
              [](Draw&, const QString& ink, const QString&) { return roundabout(ink, 30, 12, 28, 18); });
-    // Interchange: the straight arrow goes over the crossing road on a bridge (the road's edges
-    // break under it); the right turn leaves before the bridge and comes down onto that road.
+    // Interchange: the straight arrow goes over the crossing road on a bridge (the road, a bar,
+    // breaks under it); the right turn leaves before the bridge.
     p.insert(QStringLiteral("a-flyover-right"), [](Draw&, const QString& ink, const QString& paper) {
-        return line(4, 34, 96, 34, 4, ink) + line(4, 50, 96, 50, 4, ink) + line(36, 26, 36, 58, 26, paper) +
-               Draw::arrow(QStringLiteral("M36,96 L36,16"), {36, 14}, -90, 11, 28, 18, ink) +
-               Draw::arrow(QStringLiteral("M36,90 L36,80 Q36,68 50,68 L56,68 Q66,68 66,58 L66,52 Q66,42 76,42 L80,42"),
-                           {82, 42}, 0, 9, 20, 13, ink);
+        return rect(4, 34, 92, 11, ink) + line(38, 26, 38, 53, 24, paper) +
+               Draw::arrow(QStringLiteral("M38,96 L38,20"), {38, 18}, -90, 12, 30, 18, ink) +
+               Draw::arrow(QStringLiteral("M38,92 L38,84 Q38,68 56,68 L70,68"), {72, 68}, 0, 11, 26, 16, ink);
     });
     // No through road: the road ends at a red bar.
     p.insert(QStringLiteral("dead-end"), [](Draw&, const QString& ink, const QString&) {
