@@ -224,6 +224,15 @@ private slots:
         QTest::newRow("glyph") << QStringLiteral("warning t=龘") << QStringLiteral("no glyph for \"龘\"");
         QTest::newRow("hand-drawn") << QStringLiteral("svg") << QStringLiteral("no svg/a-1.svg");
         QTest::newRow("signal") << QStringLiteral("police signal=wave") << QStringLiteral("unknown hand signal wave");
+        QTest::newRow("scene lane arrow")
+            << QStringLiteral("scene lanes=left,sideways") << QStringLiteral("unknown lane arrow sideways");
+        QTest::newRow("scene our lane")
+            << QStringLiteral("scene lanes=left,straight in=3") << QStringLiteral("in=3 is not one of the 2 lanes");
+        QTest::newRow("scene officer") << QStringLiteral("scene view=top police=wave")
+                                       << QStringLiteral("unknown hand signal wave");
+        QTest::newRow("scene facing") << QStringLiteral("scene police=stop faces=up")
+                                      << QStringLiteral("faces=up: us, left, right or away");
+        QTest::newRow("zone") << QStringLiteral("zone kind=height") << QStringLiteral("unknown zone kind height");
     }
     void undrawable() {
         QFETCH(QString, drawing);

@@ -437,7 +437,8 @@ QString scene(Draw& d, const Args& a) {
     Scene sc;
     sc.lanes = a.get(QStringLiteral("lanes"), QStringLiteral("left,straight,right"))
                    .split(QLatin1Char(','), Qt::SkipEmptyParts);
-    sc.in = int(a.number(QStringLiteral("in"), sc.lanes.indexOf(QStringLiteral("straight")) + 1));
+    // Unless told, we are in the first lane going straight on (or the first lane of all).
+    sc.in = int(a.number(QStringLiteral("in"), qMax<qsizetype>(1, sc.lanes.indexOf(QStringLiteral("straight")) + 1)));
     if (sc.in < 1 || sc.in > sc.lanes.size())
         d.fail(QStringLiteral("in=%1 is not one of the %2 lanes").arg(sc.in).arg(sc.lanes.size()));
     sc.oncoming = int(a.number(QStringLiteral("oncoming"), qMin<qsizetype>(2, sc.lanes.size())));
