@@ -468,6 +468,36 @@ private slots:
                     .contains(QLatin1String("does not lean left")));
     }
 
+    // The stop signal is given with the left arm raised forward. Seen from the front his left
+    // arm is on our right; seen from his left side (the second figure) it reaches towards the
+    // picture's left, where he faces. A mirrored drawing puts the arm on the other side.
+    void handSignalSides() {
+        const pictures::Library lib(kSource);
+        QString error;
+        const QString svg = lib.svg(*lib.entry(QStringLiteral("police-stop")), &error);
+        const QImage img = pictures::render(svg, 150, qRgb(255, 255, 255)).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(img.width(), 240);
+        const QColor sleeve(0x8f, 0xb4, 0xda);
+        // Sleeve above the shoulders: only the raised arm.
+        auto raisedArmX = [&](int from, int to) {
+            double sum = 0;
+            int n = 0;
+            for (int y = 0; y < 36; ++y)
+                for (int x = from; x < to; ++x) {
+                    const QColor c = img.pixelColor(x, y);
+                    if (qAbs(c.red() - sleeve.red()) + qAbs(c.green() - sleeve.green()) +
+                            qAbs(c.blue() - sleeve.blue()) < 40) {
+                        sum += x;
+                        ++n;
+                    }
+                }
+            return n ? sum / n : -1.0;
+        };
+        const double front = raisedArmX(0, 133), side = raisedArmX(134, 240);
+        QVERIFY2(front > 70, qPrintable(QString::number(front)));
+        QVERIFY2(side > 0 && side < 196, qPrintable(QString::number(side)));
+    }
+
     // Rendering follows the requested height and keeps the picture's shape.
     void renderSizes() {
         const pictures::Library lib(kSource);
