@@ -94,9 +94,12 @@ struct Road {
                                  .arg(num(cx + 6), num(cy + 8), num(cx - 10), num(cy + 16)),
                              {cx - 10, cy + 18}, 90, sw, 13, 13, c);
         } else if (kind == QLatin1String("merge-left")) {
-            s += Draw::arrow(QStringLiteral("M%1,%2 L%1,%3 Q%1,%4 %5,%6")
-                                 .arg(num(cx + 8), num(bot), num(cy), num(top + 20), num(cx - 6), num(top + 10)),
-                             {cx - 8, top + 8}, -125, sw, hw, hl, c);
+            // A straight shaft with a straight kink to the upper left: not to be read as a turn.
+            const QPointF kink(cx + 8, cy + len * 0.08), end(cx - 9 * k, top + hl + 2);
+            const double deg = std::atan2(end.y() - kink.y(), end.x() - kink.x()) * 180 / M_PI;
+            s += Draw::arrow(QStringLiteral("M%1,%2 L%3,%4 L%5,%6")
+                                 .arg(num(kink.x()), num(bot), num(kink.x()), num(kink.y()), num(end.x()), num(end.y())),
+                             end, deg, sw, hw, hl, c);
         }
     }
     // Parallel bars at 45 degrees (rising if up) filling a convex polygon, cut to its edges.
@@ -180,8 +183,10 @@ QString marking(Draw& d, const Args& a) {
         r.rect(0, 14, W, 44, colour::asphalt);
         r.solid(97, kYellow, 62, H);
         r.solid(103, kYellow, 62, H);
-        r.dashed(140, kWhite, 74, H);
         if (k == QLatin1String("stop-line")) {
+            // Between the guide lanes the line is solid up to the stop line, broken further back.
+            r.solid(140, kWhite, 66, 112);
+            r.dashed(140, kWhite, 120, H);
             r.line(100, 66, 177, 66, 4, kWhite);
             r.arrow(QStringLiteral("straight-left"), 120, 104, 44);
             r.arrow(QStringLiteral("straight-right"), 160, 104, 44);

@@ -62,10 +62,25 @@ QString person(QPointF p, double h, const QString& coat) {
                .arg(num(p.x()), num(p.y() - h * 0.9), num(h * 0.1));
 }
 
+// Seen from above: shoulders and head, walking across the picture (arms swinging).
 QString personAbove(QPointF p, const QString& coat) {
-    return QStringLiteral("<ellipse cx=\"%1\" cy=\"%2\" rx=\"5\" ry=\"3\" fill=\"%3\" stroke=\"#222\" "
-                          "stroke-width=\"0.6\"/><circle cx=\"%1\" cy=\"%2\" r=\"2.2\" fill=\"#3a2a1a\"/>")
-        .arg(num(p.x()), num(p.y()), coat);
+    return QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"%5\" stroke-width=\"3\" "
+                          "stroke-linecap=\"round\"/>")
+               .arg(num(p.x() - 7), num(p.y() - 4), num(p.x() + 7), num(p.y() + 4), coat) +
+           QStringLiteral("<ellipse cx=\"%1\" cy=\"%2\" rx=\"6\" ry=\"9\" fill=\"%3\" stroke=\"#222\" "
+                          "stroke-width=\"0.8\"/><circle cx=\"%1\" cy=\"%2\" r=\"4\" fill=\"#3a2a1a\"/>")
+               .arg(num(p.x()), num(p.y()), coat);
+}
+
+// A cyclist from above, riding up the picture.
+QString cyclistAbove(QPointF p) {
+    return QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%1\" y2=\"%3\" stroke=\"#1a1a1a\" stroke-width=\"3.5\" "
+                          "stroke-linecap=\"round\"/><line x1=\"%4\" y1=\"%5\" x2=\"%6\" y2=\"%5\" "
+                          "stroke=\"#1a1a1a\" stroke-width=\"2\"/>")
+               .arg(num(p.x()), num(p.y() - 15), num(p.y() + 15), num(p.x() - 7), num(p.y() - 9), num(p.x() + 7)) +
+           QStringLiteral("<ellipse cx=\"%1\" cy=\"%2\" rx=\"7\" ry=\"5\" fill=\"#e67e22\" stroke=\"#222\" "
+                          "stroke-width=\"0.8\"/><circle cx=\"%1\" cy=\"%3\" r=\"3.6\" fill=\"#3a2a1a\"/>")
+               .arg(num(p.x()), num(p.y() - 1), num(p.y() - 4));
 }
 
 const QStringList kCoats = {QStringLiteral("#c0392b"), QStringLiteral("#2e86c1"), QStringLiteral("#8e44ad"),
@@ -240,7 +255,7 @@ QString driverView(Draw& d, const Scene& sc, const Args& a) {
     }
     if (!sc.laneLights.isEmpty()) {
         // A gantry across the road, a lane signal over the middle of each lane.
-        const double dg = 17;
+        const double dg = 14;
         const QPointF l = eye.at(left - 0.5, dg), r = eye.at(right + 0.5, dg);
         const double beamY = 10;
         s += rect(l.x() - 2, beamY, 4, l.y() - beamY, QStringLiteral("#6b6b6b"));
@@ -253,7 +268,7 @@ QString driverView(Draw& d, const Scene& sc, const Args& a) {
             head.kv.insert(QStringLiteral("layout"), QStringLiteral("h"));
             double w = 0, h = 0;
             const QString lamps = signalHeads(d, head, &w, &h);
-            const double scale = 0.37;
+            const double scale = 0.45;
             const double cx = eye.at((i + 0.5) * kLane, dg).x();
             s += QStringLiteral("<g transform=\"translate(%1,%2) scale(%3)\">%4</g>")
                      .arg(num(cx - w * scale / 2), num(beamY + 2), num(scale), lamps);
@@ -331,7 +346,7 @@ QString topView(Draw& d, const Scene& sc, const Args& a) {
     if (sc.zebra) {
         // Crosswalks over the side arms too.
         for (double y = crossTop + 3; y < crossBottom - 3; y += 7) {
-            s += rect(right + (sc.bike ? 20 : 3), y, 10, 4, kPaint);
+            s += rect(right + (sc.bike ? 30 : 3), y, 10, 4, kPaint);
             s += rect(left - 13, y, 10, 4, kPaint);
         }
     }
@@ -345,19 +360,21 @@ QString topView(Draw& d, const Scene& sc, const Args& a) {
             s += d.text(name.mid(i, 1), cx + lane / 2 - 3 + i * 0.9, top + 3 + i * 6, 5.4, kPaint, Align::Centre, 12);
     }
     if (sc.bike) {
-        // A cycle lane along our right, and a cyclist going straight on through the junction.
-        s += rect(right, 0, 18, crossTop, colour::asphalt) + rect(right, crossBottom, 18, kH - crossBottom, colour::asphalt);
-        line(right, stop, right, kH, kPaint);
-        line(right, 0, right, crossTop - (sc.zebra ? 14 : 4), kPaint);
-        const double bx = right + 9, by = crossBottom - 4;
-        s += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%1\" y2=\"%3\" stroke=\"#222\" stroke-width=\"2\"/>")
-                 .arg(num(bx), num(by - 9), num(by + 9));
-        s += personAbove({bx, by + 1}, QStringLiteral("#e67e22"));
+        // A cycle lane along our right, set off by a solid line and marked with a bicycle, and a
+        // cyclist in it going straight on, just ahead of our car.
+        const double bw = 24;
+        s += rect(right, 0, bw, crossTop, colour::asphalt) + rect(right, crossBottom, bw, kH - crossBottom, colour::asphalt);
+        s += rect(right + bw, crossBottom, 3, kH - crossBottom, kKerb) + rect(right + bw, 0, 3, crossTop, kKerb);
+        line(right + 1, stop, right + 1, kH, kPaint);
+        line(right + 1, 0, right + 1, crossTop - (sc.zebra ? 14 : 4), kPaint);
+        line(right + 1, stop, right + bw, stop, kPaint);
+        s += d.pict(QStringLiteral("bicycle"), right + 3, kH - 24, 18, kPaint, colour::asphalt);
+        s += cyclistAbove({right + bw / 2, stop - 6});
     }
     if (sc.peds == QLatin1String("right")) {
         // People on the crosswalk of the arm we turn right into.
-        const double px = right + (sc.bike ? 25 : 8);
-        s += personAbove({px, crossTop + 20}, kCoats[0]) + personAbove({px + 2, crossBottom - 22}, kCoats[1]);
+        const double px = right + (sc.bike ? 35 : 8);
+        s += personAbove({px, crossTop + 18}, kCoats[0]) + personAbove({px + 2, crossBottom - 18}, kCoats[1]);
     }
     // Lane arrows near the bottom, upright (a plan view shows them at their true length).
     for (int i = 0; i < sc.lanes.size(); ++i) {
