@@ -448,7 +448,7 @@ QString marking(Draw& d, const Args& a) {
         r.line(100, 140, 100, 100, 2.5, kWhite, 12, 10);
         r.line(100, 100, 100, 74, 2.5, kWhite);
         r.car(136, 112, true);
-        r.arrow(QStringLiteral("merge-left"), 130, 62, 40);
+        r.arrow(QStringLiteral("merge-left"), 118, 78, 40);
     } else if (k == QLatin1String("obstacle")) {
         r.base();
         r.dashed(60);
