@@ -97,6 +97,28 @@ private slots:
         QVERIFY2(got.contains(problem), qPrintable(got.join(QLatin1Char('\n'))));
     }
 
+    // The tool reads the picture library's ids from its manifest (comments and blank lines
+    // aside) and refuses a source whose picture is not among them.
+    void toolChecksPicturesAgainstTheManifest() {
+        QTemporaryDir dir;
+        const QString manifest = dir.filePath(QStringLiteral("manifest.txt"));
+        QVERIFY(writeFile(manifest, "# id | class | name | meaning | drawing\n\n"
+                                    "proh-no-left | prohibition | 禁止向左转弯 | 含义 | prohibition p=a-left slash\n"));
+        const QString good = dir.filePath(QStringLiteral("good.txt")), bad = dir.filePath(QStringLiteral("bad.txt"));
+        QVERIFY(writeFile(good, ("section: 1.1\n\n" + question(1, QStringLiteral("picture: proh-no-left"))).toUtf8()));
+        QVERIFY(writeFile(bad, ("section: 1.1\n\n" + question(1, QStringLiteral("picture: proh-no-right"))).toUtf8()));
+        QString err;
+        QCOMPARE(runTool({QStringLiteral("check"), QStringLiteral("--manifest"), manifest, good}, &err), 0);
+        QCOMPARE(runTool({QStringLiteral("check"), QStringLiteral("--manifest"), manifest, bad}, &err), 1);
+        QVERIFY2(err.contains(bad + QStringLiteral(":12: [1] picture \"proh-no-right\" is not in the picture library")),
+                 qPrintable(err));
+        QCOMPARE(runTool({QStringLiteral("check"), QStringLiteral("--manifest"), dir.filePath(QStringLiteral("none.txt")),
+                          good},
+                         &err),
+                 1);
+        QVERIFY2(err.contains(QLatin1String("cannot read the picture manifest")), qPrintable(err));
+    }
+
     void wellFormedSourcesPass() {
         BankSource source;
         source.addText(QStringLiteral("# 注释\nsection: 1.1\n\n") + question(1) +
