@@ -155,8 +155,7 @@ void BankSource::addText(const QString& text, const QString& fileName) {
         else if (name == QLatin1String("picture")) {
             current.picture = value;
             current.pictureLine = lineNo;
-        }
-        else if (name == QLatin1String("basis"))
+        } else if (name == QLatin1String("basis"))
             current.basis = value;
         else if (name == QLatin1String("key"))
             current.key = value;

@@ -112,8 +112,8 @@ private slots:
         QCOMPARE(runTool({QStringLiteral("check"), QStringLiteral("--manifest"), manifest, bad}, &err), 1);
         QVERIFY2(err.contains(bad + QStringLiteral(":12: [1] picture \"proh-no-right\" is not in the picture library")),
                  qPrintable(err));
-        QCOMPARE(runTool({QStringLiteral("check"), QStringLiteral("--manifest"), dir.filePath(QStringLiteral("none.txt")),
-                          good},
+        QCOMPARE(runTool({QStringLiteral("check"), QStringLiteral("--manifest"),
+                          dir.filePath(QStringLiteral("none.txt")), good},
                          &err),
                  1);
         QVERIFY2(err.contains(QLatin1String("cannot read the picture manifest")), qPrintable(err));

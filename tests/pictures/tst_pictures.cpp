@@ -226,8 +226,8 @@ private slots:
         QTest::newRow("signal") << QStringLiteral("police signal=wave") << QStringLiteral("unknown hand signal wave");
         QTest::newRow("scene lane arrow")
             << QStringLiteral("scene lanes=left,sideways") << QStringLiteral("unknown lane arrow sideways");
-        QTest::newRow("scene our lane")
-            << QStringLiteral("scene lanes=left,straight in=3") << QStringLiteral("in=3 is not one of the 2 lanes");
+        QTest::newRow("scene our lane") << QStringLiteral("scene lanes=left,straight in=3")
+                                        << QStringLiteral("in=3 is not one of the 2 lanes");
         QTest::newRow("scene officer") << QStringLiteral("scene view=top police=wave")
                                        << QStringLiteral("unknown hand signal wave");
         QTest::newRow("scene facing") << QStringLiteral("scene police=stop faces=up")
@@ -486,7 +486,8 @@ private slots:
                 for (int x = from; x < to; ++x) {
                     const QColor c = img.pixelColor(x, y);
                     if (qAbs(c.red() - sleeve.red()) + qAbs(c.green() - sleeve.green()) +
-                            qAbs(c.blue() - sleeve.blue()) < 40) {
+                            qAbs(c.blue() - sleeve.blue()) <
+                        40) {
                         sum += x;
                         ++n;
                     }

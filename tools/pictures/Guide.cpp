@@ -285,8 +285,8 @@ QString expPoint(Draw& d, const Args& a) {
     QString shield = route(d, r);
     const qsizetype open = shield.indexOf(QLatin1Char('>'), shield.indexOf(QLatin1String("<svg")));
     shield = shield.mid(open + 1, shield.lastIndexOf(QLatin1String("</svg>")) - open - 1);
-    const QString word = a.get(QStringLiteral("kind")) == QLatin1String("end") ? QStringLiteral("终点")
-                                                                                : QStringLiteral("起点");
+    const QString word =
+        a.get(QStringLiteral("kind")) == QLatin1String("end") ? QStringLiteral("终点") : QStringLiteral("起点");
     const QString dist = a.get(QStringLiteral("dist"));
     const double w = 150, h = 136;
     const Scheme sc{colour::green, colour::white};

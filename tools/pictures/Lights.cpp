@@ -129,10 +129,10 @@ namespace {
 QString light(Draw& d, const Args& a) {
     double w = 0, h = 0;
     const QString heads = signalHeads(d, a, &w, &h);
-    return Draw::svgDoc(w, h,
-                        QStringLiteral("<rect x=\"0\" y=\"0\" width=\"%1\" height=\"%2\" fill=\"#dfe8f0\"/>")
-                                .arg(num(w), num(h)) +
-                            heads);
+    return Draw::svgDoc(
+        w, h,
+        QStringLiteral("<rect x=\"0\" y=\"0\" width=\"%1\" height=\"%2\" fill=\"#dfe8f0\"/>").arg(num(w), num(h)) +
+            heads);
 }
 
 } // namespace

@@ -97,9 +97,10 @@ struct Road {
             // A straight shaft with a straight kink to the upper left: not to be read as a turn.
             const QPointF kink(cx + 8, cy + len * 0.08), end(cx - 9 * k, top + hl + 2);
             const double deg = std::atan2(end.y() - kink.y(), end.x() - kink.x()) * 180 / M_PI;
-            s += Draw::arrow(QStringLiteral("M%1,%2 L%3,%4 L%5,%6")
-                                 .arg(num(kink.x()), num(bot), num(kink.x()), num(kink.y()), num(end.x()), num(end.y())),
-                             end, deg, sw, hw, hl, c);
+            s +=
+                Draw::arrow(QStringLiteral("M%1,%2 L%3,%4 L%5,%6")
+                                .arg(num(kink.x()), num(bot), num(kink.x()), num(kink.y()), num(end.x()), num(end.y())),
+                            end, deg, sw, hw, hl, c);
         }
     }
     // Parallel bars at 45 degrees (rising if up) filling a convex polygon, cut to its edges.
@@ -398,9 +399,8 @@ QString marking(Draw& d, const Args& a) {
         r.base(50, 150);
         r.dashed(100, kYellow);
         // Drawn long, as a driver sees it foreshortened from afar.
-        r.s +=
-            QStringLiteral("<g transform=\"translate(125,24) scale(0.42,1)\">%1</g>")
-                .arg(d.textFit(a.get(QStringLiteral("v"), QStringLiteral("60")), 0, 0, 92, 92, kYellow, 9));
+        r.s += QStringLiteral("<g transform=\"translate(125,24) scale(0.42,1)\">%1</g>")
+                   .arg(d.textFit(a.get(QStringLiteral("v"), QStringLiteral("60")), 0, 0, 92, 92, kYellow, 9));
     } else if (k == QLatin1String("variable-lane")) {
         // A lane whose direction changes with the time of day: zigzag lines along both sides.
         r.base();

@@ -1,7 +1,7 @@
 // Traffic police hand signals. The officer is posed in three dimensions (arm directions) and
 // drawn turned any way about the vertical: the signal pictures show him from the front, as the
-// driver he faces sees him, and from his left side, where an arm held forward shows its length. A faint arm marks where a swing starts, a red arrow
-// where it goes.
+// driver he faces sees him, and from his left side, where an arm held forward shows its length. A faint arm marks where
+// a swing starts, a red arrow where it goes.
 
 #include "Draw.h"
 

@@ -31,20 +31,20 @@ QString rect(double x, double y, double w, double h, const QString& fill) {
 
 // What the manifest line describes.
 struct Scene {
-    QStringList lanes;  // our approach, from the centre line outwards: left, straight, right, …
-    int in = 1;         // our lane, 1 = next to the centre line
-    int oncoming = 2;   // lanes of the other direction
-    bool zebra = false; // crosswalks at both sides of the junction
-    bool wait = false;  // a left-turn waiting zone ahead of the left lane
-    QString police;     // hand signal of an officer in the middle of the junction
-    double yaw = 0;     // how the officer is turned, seen from our seat
-    QString ahead;      // a car in front of us: "stop" (waiting at the line) or "go" (in the junction)
-    QString peds;       // people on a crosswalk: near (the one ahead of us), right (across the right arm)
-    QString blink;      // our turn signal: left or right
-    int over = 0;       // a car of this lane stopped over the stop line (others wait behind it)
+    QStringList lanes;      // our approach, from the centre line outwards: left, straight, right, …
+    int in = 1;             // our lane, 1 = next to the centre line
+    int oncoming = 2;       // lanes of the other direction
+    bool zebra = false;     // crosswalks at both sides of the junction
+    bool wait = false;      // a left-turn waiting zone ahead of the left lane
+    QString police;         // hand signal of an officer in the middle of the junction
+    double yaw = 0;         // how the officer is turned, seen from our seat
+    QString ahead;          // a car in front of us: "stop" (waiting at the line) or "go" (in the junction)
+    QString peds;           // people on a crosswalk: near (the one ahead of us), right (across the right arm)
+    QString blink;          // our turn signal: left or right
+    int over = 0;           // a car of this lane stopped over the stop line (others wait behind it)
     QStringList laneLights; // a lane signal over each lane: g (green arrow) or r (red cross)
-    bool bike = false;  // a cycle lane on our right, with a cyclist going straight on
-    bool atLine = false; // we are stopped at the stop line
+    bool bike = false;      // a cycle lane on our right, with a cyclist going straight on
+    bool atLine = false;    // we are stopped at the stop line
 };
 
 // A person standing, feet at p, height h pixels; seen from the front or from above.
@@ -186,8 +186,8 @@ QString driverView(Draw& d, const Scene& sc, const Args& a) {
     // The cross road's own centre line, left and right of ours.
     const double mid = (kCrossNear + kCrossFar) / 2;
     for (const double off : {-0.15, 0.15}) {
-        s += poly({eye.at(-400, mid + off - 0.08), eye.at(left - 1, mid + off - 0.08), eye.at(left - 1, mid + off + 0.08),
-                   eye.at(-400, mid + off + 0.08)},
+        s += poly({eye.at(-400, mid + off - 0.08), eye.at(left - 1, mid + off - 0.08),
+                   eye.at(left - 1, mid + off + 0.08), eye.at(-400, mid + off + 0.08)},
                   kYellowPaint);
         s += poly({eye.at(right + 1, mid + off - 0.08), eye.at(400, mid + off - 0.08), eye.at(400, mid + off + 0.08),
                    eye.at(right + 1, mid + off + 0.08)},
@@ -206,8 +206,8 @@ QString driverView(Draw& d, const Scene& sc, const Args& a) {
             for (double t = kCrossNear - (sc.zebra ? 0 : 2.5); t < end; t += 1.6)
                 along(X - (t - kCrossNear) * 0.08, t, qMin(end, t + 0.8), kPaint);
         }
-        s += poly({eye.at(0.3 - 6 * 0.08, end - 0.3), eye.at(kLane - 6 * 0.08, end - 0.3), eye.at(kLane - 6 * 0.08, end),
-                   eye.at(0.3 - 6 * 0.08, end)},
+        s += poly({eye.at(0.3 - 6 * 0.08, end - 0.3), eye.at(kLane - 6 * 0.08, end - 0.3),
+                   eye.at(kLane - 6 * 0.08, end), eye.at(0.3 - 6 * 0.08, end)},
                   kPaint);
     }
     // Lane arrows, a little short of the stop line.
@@ -363,7 +363,8 @@ QString topView(Draw& d, const Scene& sc, const Args& a) {
         // A cycle lane along our right, set off by a solid line and marked with a bicycle, and a
         // cyclist in it going straight on, just ahead of our car.
         const double bw = 24;
-        s += rect(right, 0, bw, crossTop, colour::asphalt) + rect(right, crossBottom, bw, kH - crossBottom, colour::asphalt);
+        s += rect(right, 0, bw, crossTop, colour::asphalt) +
+             rect(right, crossBottom, bw, kH - crossBottom, colour::asphalt);
         s += rect(right + bw, crossBottom, 3, kH - crossBottom, kKerb) + rect(right + bw, 0, 3, crossTop, kKerb);
         line(right + 1, stop, right + 1, kH, kPaint);
         line(right + 1, 0, right + 1, crossTop - (sc.zebra ? 14 : 4), kPaint);
@@ -440,12 +441,14 @@ QString topView(Draw& d, const Scene& sc, const Args& a) {
         const QString heads = signalHeads(d, a, &w, &h);
         const double scale = qMin(0.5, qMin(96 / w, 46 / h));
         const double bx = kW - w * scale - 6, by = 4;
-        s += QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"3\" fill=\"#222\"/>").arg(num(right + 6), num(crossTop - 4));
+        s += QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"3\" fill=\"#222\"/>")
+                 .arg(num(right + 6), num(crossTop - 4));
         s += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"#333\" stroke-width=\"1\" "
                             "stroke-dasharray=\"3,2\"/>")
                  .arg(num(right + 6), num(crossTop - 4), num(bx), num(by + h * scale));
         s += rect(bx - 3, by - 3, w * scale + 6, h * scale + 6, QStringLiteral("#dfe8f0"));
-        s += QStringLiteral("<g transform=\"translate(%1,%2) scale(%3)\">%4</g>").arg(num(bx), num(by), num(scale), heads);
+        s += QStringLiteral("<g transform=\"translate(%1,%2) scale(%3)\">%4</g>")
+                 .arg(num(bx), num(by), num(scale), heads);
     }
     return Draw::svgDoc(kW, kH, s);
 }

@@ -423,8 +423,7 @@ QString mandatoryRect(Draw& d, const Args& a) {
 QString endOf(Draw& d, const Args& a) {
     QString s = circle(50, 50, 50, colour::white) + ring(50, 50, 46, 3, colour::black);
     // Everything of the ended restriction turns grey, the red car of "no overtaking" too.
-    s += d.pict(a.get(QStringLiteral("p")), 23, 23, 54, colour::grey, colour::white)
-             .replace(colour::red, colour::grey);
+    s += d.pict(a.get(QStringLiteral("p")), 23, 23, 54, colour::grey, colour::white).replace(colour::red, colour::grey);
     for (int i = -2; i <= 2; ++i) {
         const double o = i * 7.5;
         s += line(76 + o, 24 + o, 24 + o, 76 + o, 2.2, colour::black);
