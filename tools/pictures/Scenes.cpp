@@ -292,12 +292,14 @@ QString driverView(Draw& d, const Scene& sc, const Args& a) {
         double w = 0, h = 0;
         const QString heads = signalHeads(d, a, &w, &h);
         const double scale = qMin(0.52, 150 / w);
-        const QPointF foot = eye.at(right + 1.2, kCrossFar + 1);
+        QPointF foot = eye.at(right + 1.2, kCrossFar + 1);
         double hx = eye.at((sc.lanes.size() * kLane) / 2, kCrossFar).x() - w * scale / 2;
-        // Beside the officer, not over him.
-        if (officerX >= 0 && hx < officerX + 40)
-            hx = officerX + 40;
         hx = qMin(hx, foot.x() - w * scale - 6);
+        // Beside the officer, not over him: the mast then stands further out on the corner.
+        if (officerX >= 0 && hx < officerX + 40) {
+            hx = qMin(officerX + 40, kW - w * scale - 12);
+            foot.setX(qMax(foot.x(), hx + w * scale + 6));
+        }
         const double hy = 6;
         s += rect(foot.x() - 2, 2, 4, foot.y() - 2, QStringLiteral("#6b6b6b"));
         s += rect(hx + w * scale / 2 - 2, 3, foot.x() - hx - w * scale / 2, 4, QStringLiteral("#6b6b6b"));
