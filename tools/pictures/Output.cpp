@@ -212,8 +212,8 @@ bool writeSignalStudy(const Library& lib, const QString& pagePath, QString* erro
         return true;
     };
     QString html = QStringLiteral(
-        "<h3>信号灯图示</h3>\n<p>信号灯由红灯、绿灯、黄灯组成：红灯禁止通行，绿灯准许通行，黄灯是警示（道路交通安全法"
-        "第二十六条）。下表是常见的各种灯组和它们亮起时的意思，括号里是本条例的条文。</p>\n");
+        "<h3>信号灯图示</h3>\n<p>红、绿、黄三种灯各有含义：红灯亮不准走，绿灯亮可以走，黄灯亮是提醒注意（道路交通"
+        "安全法第二十六条）。下表是常见的各种灯组和它们亮起时的意思，括号里是本条例的条文。</p>\n");
     if (!table(QStringLiteral("light"), &html))
         return false;
     html += QStringLiteral(
