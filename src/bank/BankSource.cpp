@@ -152,9 +152,10 @@ void BankSource::addText(const QString& text, const QString& fileName) {
             current.question = value;
         else if (name == QLatin1String("answer"))
             current.answer = value;
-        else if (name == QLatin1String("picture"))
+        else if (name == QLatin1String("picture")) {
             current.picture = value;
-        else if (name == QLatin1String("basis"))
+            current.pictureLine = lineNo;
+        } else if (name == QLatin1String("basis"))
             current.basis = value;
         else if (name == QLatin1String("key"))
             current.key = value;
@@ -217,7 +218,8 @@ void BankSource::finish(SourceQuestion& q, const QString& file) {
     m_questions.push_back(q);
 }
 
-void BankSource::validate(const QString& pictureDir) {
+void BankSource::validate(const QString& pictureDir, const QStringList& library) {
+    const QSet<QString> drawn(library.begin(), library.end());
     std::stable_sort(m_questions.begin(), m_questions.end(),
                      [](const SourceQuestion& a, const SourceQuestion& b) { return a.number < b.number; });
     int expected = 1;
@@ -241,7 +243,12 @@ void BankSource::validate(const QString& pictureDir) {
                         .arg(first->line));
         else
             seen.insert(key, &q);
-        if (!q.picture.isEmpty() && !pictureDir.isEmpty() && !QFileInfo(QDir(pictureDir).filePath(q.picture)).isFile())
+        // A file left in Image/ by an old build is no picture of the library: check the name first.
+        if (!q.picture.isEmpty() && !drawn.isEmpty() && !drawn.contains(q.picture))
+            problem(q.file, q.pictureLine,
+                    QStringLiteral("[%1] picture \"%2\" is not in the picture library").arg(q.number).arg(q.picture));
+        else if (!q.picture.isEmpty() && !pictureDir.isEmpty() &&
+                 !QFileInfo(QDir(pictureDir).filePath(q.picture)).isFile())
             problem(q.file, q.line, QStringLiteral("[%1] picture \"%2\" does not exist").arg(q.number).arg(q.picture));
     }
 }

@@ -16,7 +16,8 @@ struct SourceQuestion {
     QString note;
     QString explain; // shown to the learner after answering
     QString file;
-    int line = 0; // the line of its "[N]"
+    int line = 0;        // the line of its "[N]"
+    int pictureLine = 0; // the line of its "picture:"
 
     bool isTrueFalse() const { return options[2].isEmpty() && options[3].isEmpty(); }
 };
@@ -35,8 +36,9 @@ public:
     void addText(const QString& text, const QString& fileName);
 
     // The checks that need the whole bank: numbering 1..N, duplicates, pictures that exist
-    // (only when pictureDir is not empty). Call once after adding every file.
-    void validate(const QString& pictureDir = {});
+    // (only when pictureDir is not empty) and that the picture library draws (only when
+    // library, its ids, is not empty). Call once after adding every file.
+    void validate(const QString& pictureDir = {}, const QStringList& library = {});
 
     const QVector<SourceQuestion>& questions() const { return m_questions; }
     const QVector<SourceProblem>& problems() const { return m_problems; }

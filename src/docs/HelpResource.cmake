@@ -13,8 +13,9 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/HelpConfig.h.in ${CMAKE_CURRENT_BINARY_
 # Whatever pages are there at build time; adding or removing one re-runs the glob. A removed page
 # makes no dependency newer, so the list itself is a dependency too (rewritten only when it changes).
 file(GLOB_RECURSE QINGLAN_HELP_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/help/*)
-# The signs-and-markings pages (symbol/1.htm..10.htm and symbol/image/) are drawn from the
-# picture library by qinglan-pictures, so its sources are inputs of the archive too.
+# The signs-and-markings pages (symbol/1.htm..10.htm and symbol/image/) and the lights and hand
+# signals on HTML/3.htm (HTML/signal/) are drawn from the picture library by qinglan-pictures,
+# so its sources are inputs of the archive too.
 file(GLOB_RECURSE QINGLAN_HELP_PICTURE_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/pictures/*)
 list(APPEND QINGLAN_HELP_FILES ${QINGLAN_HELP_PICTURE_FILES})
 string(REPLACE ";" "\n" QINGLAN_HELP_LIST "${QINGLAN_HELP_FILES}")
@@ -29,6 +30,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${QINGLAN_HELP_STAGE}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/data/help ${QINGLAN_HELP_STAGE}
   COMMAND qinglan-pictures --source ${PROJECT_SOURCE_DIR}/data/pictures --symbol ${QINGLAN_HELP_STAGE}/symbol
+          --study ${QINGLAN_HELP_STAGE}/HTML/3.htm
   COMMAND qinglan-helppack --password ${QINGLAN_HELP_PASSWORD} --out ${QINGLAN_HELP_ARCHIVE} ${QINGLAN_HELP_STAGE}
   DEPENDS qinglan-helppack qinglan-pictures ${QINGLAN_HELP_FILES} ${CMAKE_CURRENT_BINARY_DIR}/help/files.txt
           ${CMAKE_CURRENT_BINARY_DIR}/generated/HelpConfig.h

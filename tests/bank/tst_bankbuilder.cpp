@@ -64,6 +64,10 @@ private slots:
             << "t.txt:13: [2] duplicate of question 1 (t.txt:3)";
         QTest::newRow("missing picture") << s + question(1, QStringLiteral("picture: nosuch.png"))
                                          << "t.txt:3: [1] picture \"nosuch.png\" does not exist";
+        // Not drawn by the library (a misspelt id, or a file an old build left in Image/).
+        QTest::newRow("picture not in the library") << s + question(1, QStringLiteral("picture: proh-no-leftt"))
+                                                    << "t.txt:12: [1] picture \"proh-no-leftt\" is not in the "
+                                                       "picture library";
         QTest::newRow("outside its section")
             << "section: 1.2\n\n" + question(1) << "t.txt:3: [1] number outside section 1.2 (132-314)";
         QTest::newRow("unknown section") << "section: 8\n\n" + question(1) << "t.txt:1: unknown section \"8\"";
@@ -86,11 +90,33 @@ private slots:
         QTemporaryDir pictures;
         BankSource source;
         source.addText(text, QStringLiteral("t.txt"));
-        source.validate(pictures.path());
+        source.validate(pictures.path(), {QStringLiteral("nosuch.png"), QStringLiteral("proh-no-left")});
         QStringList got;
         for (const auto& p : source.problems())
             got << p.toString();
         QVERIFY2(got.contains(problem), qPrintable(got.join(QLatin1Char('\n'))));
+    }
+
+    // The tool reads the picture library's ids from its manifest (comments and blank lines
+    // aside) and refuses a source whose picture is not among them.
+    void toolChecksPicturesAgainstTheManifest() {
+        QTemporaryDir dir;
+        const QString manifest = dir.filePath(QStringLiteral("manifest.txt"));
+        QVERIFY(writeFile(manifest, "# id | class | name | meaning | drawing\n\n"
+                                    "proh-no-left | prohibition | 禁止向左转弯 | 含义 | prohibition p=a-left slash\n"));
+        const QString good = dir.filePath(QStringLiteral("good.txt")), bad = dir.filePath(QStringLiteral("bad.txt"));
+        QVERIFY(writeFile(good, ("section: 1.1\n\n" + question(1, QStringLiteral("picture: proh-no-left"))).toUtf8()));
+        QVERIFY(writeFile(bad, ("section: 1.1\n\n" + question(1, QStringLiteral("picture: proh-no-right"))).toUtf8()));
+        QString err;
+        QCOMPARE(runTool({QStringLiteral("check"), QStringLiteral("--manifest"), manifest, good}, &err), 0);
+        QCOMPARE(runTool({QStringLiteral("check"), QStringLiteral("--manifest"), manifest, bad}, &err), 1);
+        QVERIFY2(err.contains(bad + QStringLiteral(":12: [1] picture \"proh-no-right\" is not in the picture library")),
+                 qPrintable(err));
+        QCOMPARE(runTool({QStringLiteral("check"), QStringLiteral("--manifest"),
+                          dir.filePath(QStringLiteral("none.txt")), good},
+                         &err),
+                 1);
+        QVERIFY2(err.contains(QLatin1String("cannot read the picture manifest")), qPrintable(err));
     }
 
     void wellFormedSourcesPass() {

@@ -21,7 +21,7 @@ namespace {
 const QString kSource = QStringLiteral(QINGLAN_SOURCE_DIR "/data/pictures");
 
 bool isSign(const QString& cls) {
-    return !cls.startsWith(QLatin1String("marking")) && cls != QLatin1String("light") && cls != QLatin1String("police");
+    return !cls.startsWith(QLatin1String("marking")) && pictures::classInfo(cls)->page > 0;
 }
 
 // A sources folder holding the real lettering, the car part, extra parts ("file|content") and
@@ -38,6 +38,70 @@ bool writeFixture(const QString& dir, const QString& manifest, const QStringList
             return false;
     }
     return writeFile(dir + QStringLiteral("/manifest.txt"), manifest.toUtf8());
+}
+
+// How far apart two pictures of a left/right pair are from being mirror images, and which way
+// the left one leans: the share of its ink in its left third against its right third.
+struct PairLook {
+    double mirrorDiff; // mean colour difference after mirroring one of them, 0..255
+    double leftThird, rightThird;
+};
+
+PairLook lookAtPair(const pictures::Library& lib, const QString& left, const QString& right, const QColor& ink) {
+    auto draw = [&](const QString& id) {
+        const pictures::Entry* e = lib.entry(id);
+        if (!e)
+            throw std::runtime_error(qPrintable(QStringLiteral("no picture %1").arg(id)));
+        QString error;
+        const QString svg = lib.svg(*e, &error);
+        if (svg.isEmpty())
+            throw std::runtime_error(qPrintable(error));
+        return pictures::render(svg, 120, qRgb(255, 255, 255)).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage l = draw(left), r = draw(right).mirrored(true, false);
+    PairLook look{0, 0, 0};
+    if (l.size() != r.size())
+        return {255, 0, 0};
+    auto distance = [](const QColor& a, const QColor& b) {
+        return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+    };
+    // The slash of a prohibition sign runs the same way on both; it is left out.
+    const QColor slash(0xd8, 0x14, 0x1c);
+    double diff = 0;
+    int compared = 0;
+    for (int y = 0; y < l.height(); ++y)
+        for (int x = 0; x < l.width(); ++x) {
+            const QColor a = l.pixelColor(x, y), b = r.pixelColor(x, y);
+            if (distance(a, slash) < 40 || distance(b, slash) < 40)
+                continue;
+            diff += distance(a, b) / 3.0;
+            ++compared;
+            // Ink that has no counterpart across the middle of the left picture: its side.
+            const bool sided = distance(a, l.pixelColor(l.width() - 1 - x, y)) > 60;
+            if (!sided || distance(a, ink) >= 90)
+                continue;
+            if (x < l.width() / 3)
+                ++look.leftThird;
+            else if (x >= l.width() - l.width() / 3)
+                ++look.rightThird;
+        }
+    look.mirrorDiff = compared ? diff / compared : 255;
+    return look;
+}
+
+// What is wrong with a pair, or nothing: the two must be mirror images, and where the pair
+// has a side (an arrow's head, a side road) the left one must lean left.
+QString pairProblem(const pictures::Library& lib, const QString& left, const QString& right, const QColor& ink,
+                    bool leansLeft) {
+    const PairLook look = lookAtPair(lib, left, right, ink);
+    if (look.mirrorDiff > 4)
+        return QStringLiteral("%1 and %2 are not mirror images (%3)").arg(left, right).arg(look.mirrorDiff);
+    if (leansLeft && look.leftThird < 1.5 * look.rightThird)
+        return QStringLiteral("%1 does not lean left (ink %2 left, %3 right)")
+            .arg(left)
+            .arg(look.leftThird)
+            .arg(look.rightThird);
+    return {};
 }
 
 } // namespace
@@ -160,6 +224,15 @@ private slots:
         QTest::newRow("glyph") << QStringLiteral("warning t=龘") << QStringLiteral("no glyph for \"龘\"");
         QTest::newRow("hand-drawn") << QStringLiteral("svg") << QStringLiteral("no svg/a-1.svg");
         QTest::newRow("signal") << QStringLiteral("police signal=wave") << QStringLiteral("unknown hand signal wave");
+        QTest::newRow("scene lane arrow")
+            << QStringLiteral("scene lanes=left,sideways") << QStringLiteral("unknown lane arrow sideways");
+        QTest::newRow("scene our lane") << QStringLiteral("scene lanes=left,straight in=3")
+                                        << QStringLiteral("in=3 is not one of the 2 lanes");
+        QTest::newRow("scene officer") << QStringLiteral("scene view=top police=wave")
+                                       << QStringLiteral("unknown hand signal wave");
+        QTest::newRow("scene facing") << QStringLiteral("scene police=stop faces=up")
+                                      << QStringLiteral("faces=up: us, left, right or away");
+        QTest::newRow("zone") << QStringLiteral("zone kind=height") << QStringLiteral("unknown zone kind height");
     }
     void undrawable() {
         QFETCH(QString, drawing);
@@ -266,6 +339,36 @@ private slots:
         QCOMPARE(files.size(), referenced.size());
     }
 
+    // The implementing regulations' page carries every light and hand signal of the library in
+    // its section on signals, each with a picture that decodes, its name and its meaning.
+    void signalStudyPage() {
+        const pictures::Library lib(kSource);
+        const QString page = QString::fromUtf8(readFile(QStringLiteral(QINGLAN_HELP_STAGE "/HTML/3.htm")));
+        QVERIFY(!page.contains(QLatin1String("<!-- signal pictures -->")));
+        const qsizetype section = page.indexOf(QStringLiteral("<h2>三、交通信号</h2>"));
+        const qsizetype next = page.indexOf(QStringLiteral("<h2>"), section + 4);
+        QVERIFY(section > 0 && next > section);
+        const QString signalsSection = page.mid(section, next - section);
+        int shown = 0;
+        for (const pictures::Entry& e : lib.entries()) {
+            if (e.cls != QLatin1String("light") && e.cls != QLatin1String("police"))
+                continue;
+            const QString src = QStringLiteral("signal/%1.png").arg(e.id);
+            QVERIFY2(signalsSection.contains(QStringLiteral("<img src=\"%1\"").arg(src)), qPrintable(e.id));
+            QVERIFY2(signalsSection.contains(e.meaning.toHtmlEscaped()), qPrintable(e.id));
+            QImageReader reader(QStringLiteral(QINGLAN_HELP_STAGE "/HTML/") + src);
+            QVERIFY2(reader.canRead() && reader.format() == "png", qPrintable(src));
+            ++shown;
+        }
+        QVERIFY(shown >= 23 + 8);
+        // A page without the place for them is refused rather than left without.
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("3.htm")), "<html><body>no place</body></html>"));
+        QString error;
+        QVERIFY(!pictures::writeSignalStudy(lib, dir.filePath(QStringLiteral("3.htm")), &error));
+        QVERIFY2(error.contains(QLatin1String("signal pictures")), qPrintable(error));
+    }
+
     // A part drawn in ink on paper comes out in the sign's colours, also white on blue.
     void partsTakeTheSignColours_data() {
         QTest::addColumn<QString>("id");
@@ -287,6 +390,113 @@ private slots:
                 hits += qAbs(c.red() - ink.red()) + qAbs(c.green() - ink.green()) + qAbs(c.blue() - ink.blue()) < 60;
             }
         QVERIFY2(hits > all / 10, qPrintable(QStringLiteral("%1: %2 of %3").arg(id).arg(hits).arg(all)));
+    }
+
+    // The library's left/right pairs: each is the mirror image of its partner, and where the
+    // side shows as ink on one side (a side road, a turning arrow's head) the left one has it on
+    // the left. A long straight arrow has as much on both sides, so only its mirroring counts.
+    void leftRightPairs_data() {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QColor>("ink");
+        QTest::addColumn<bool>("leansLeft");
+        const QColor black(Qt::black), white(Qt::white), paint(0xf5, 0xf5, 0xf5), green(0x16, 0xd2, 0x6a),
+            red(0xff, 0x2a, 0x1a);
+        const struct {
+            const char *left, *right;
+            QColor ink;
+            bool leans;
+        } pairs[] = {
+            {"warn-side-left", "warn-side-right", black, true},
+            {"warn-fork-left", "warn-fork-right", black, true},
+            {"warn-stagger-left", "warn-stagger-right", black, false},
+            {"warn-bend-left", "warn-bend-right", black, true},
+            {"warn-reverse-left", "warn-reverse-right", black, false},
+            {"warn-narrow-left", "warn-narrow-right", black, false},
+            {"warn-rocks-left", "warn-rocks-right", black, false},
+            {"warn-cliff-left", "warn-cliff-right", black, false},
+            {"warn-dyke-left", "warn-dyke-right", black, false},
+            {"warn-detour-left", "warn-detour-right", black, false},
+            {"warn-merge-left", "warn-merge-right", black, true},
+            {"warn-chevron-left", "warn-chevron-right", white, false},
+            {"proh-no-left", "proh-no-right", black, true},
+            {"proh-no-straight-left", "proh-no-straight-right", black, true},
+            {"mand-left", "mand-right", white, true},
+            {"mand-straight-left", "mand-straight-right", white, true},
+            {"mand-keep-left", "mand-keep-right", white, false},
+            {"mand-one-way-left", "mand-one-way-right", white, false},
+            {"mand-lane-left", "mand-lane-right", white, true},
+            {"mand-lane-straight-left", "mand-lane-straight-right", white, true},
+            {"mand-lane-left-over", "mand-lane-right-over", white, true},
+            {"works-keep-left", "works-keep-right", black, true},
+            {"works-shift-left", "works-shift-right", black, true},
+            {"aux-left", "aux-right", black, false},
+            {"mark-arrow-left", "mark-arrow-right", paint, true},
+            {"mark-arrow-straight-left", "mark-arrow-straight-right", paint, true},
+            {"light-arrow-left-red", "light-arrow-right-red", red, false},
+            {"light-arrow-left-green", "light-arrow-right-green", green, false},
+        };
+        for (const auto& p : pairs)
+            QTest::newRow(p.left) << QString::fromLatin1(p.left) << QString::fromLatin1(p.right) << p.ink << p.leans;
+    }
+    void leftRightPairs() {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(QColor, ink);
+        QFETCH(bool, leansLeft);
+        const pictures::Library lib(kSource);
+        const QString problem = pairProblem(lib, left, right, ink, leansLeft);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // The pair check catches a left sign drawn with the right sign's pictogram, and one
+    // mirrored the wrong way.
+    void leftRightPairCheckCatchesMistakes() {
+        QTemporaryDir dir;
+        QVERIFY(writeFixture(dir.path(), QStringLiteral("same-left | warning | 名 | 含义 | warning p=j-side\n"
+                                                        "same-right | warning | 名 | 含义 | warning p=j-side\n"
+                                                        "swap-left | warning | 名 | 含义 | warning p=j-side\n"
+                                                        "swap-right | warning | 名 | 含义 | warning p=-j-side\n"
+                                                        "good-left | warning | 名 | 含义 | warning p=-j-side\n"
+                                                        "good-right | warning | 名 | 含义 | warning p=j-side\n")));
+        const pictures::Library lib(dir.path());
+        QVERIFY2(lib.isValid(), qPrintable(lib.errors().join(QLatin1Char('\n'))));
+        QVERIFY(pairProblem(lib, QStringLiteral("good-left"), QStringLiteral("good-right"), Qt::black, true).isEmpty());
+        QVERIFY(pairProblem(lib, QStringLiteral("same-left"), QStringLiteral("same-right"), Qt::black, true)
+                    .contains(QLatin1String("not mirror images")));
+        QVERIFY(pairProblem(lib, QStringLiteral("swap-left"), QStringLiteral("swap-right"), Qt::black, true)
+                    .contains(QLatin1String("does not lean left")));
+    }
+
+    // The stop signal is given with the left arm raised forward. Seen from the front his left
+    // arm is on our right; seen from his left side (the second figure) it reaches towards the
+    // picture's left, where he faces. A mirrored drawing puts the arm on the other side.
+    void handSignalSides() {
+        const pictures::Library lib(kSource);
+        QString error;
+        const QString svg = lib.svg(*lib.entry(QStringLiteral("police-stop")), &error);
+        const QImage img = pictures::render(svg, 150, qRgb(255, 255, 255)).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(img.width(), 240);
+        const QColor sleeve(0x8f, 0xb4, 0xda);
+        // Sleeve above the shoulders: only the raised arm.
+        auto raisedArmX = [&](int from, int to) {
+            double sum = 0;
+            int n = 0;
+            for (int y = 0; y < 36; ++y)
+                for (int x = from; x < to; ++x) {
+                    const QColor c = img.pixelColor(x, y);
+                    if (qAbs(c.red() - sleeve.red()) + qAbs(c.green() - sleeve.green()) +
+                            qAbs(c.blue() - sleeve.blue()) <
+                        40) {
+                        sum += x;
+                        ++n;
+                    }
+                }
+            return n ? sum / n : -1.0;
+        };
+        const double front = raisedArmX(0, 133), side = raisedArmX(134, 240);
+        QVERIFY2(front > 70, qPrintable(QString::number(front)));
+        QVERIFY2(side > 0 && side < 196, qPrintable(QString::number(side)));
     }
 
     // Rendering follows the requested height and keeps the picture's shape.

@@ -24,12 +24,20 @@ void err(const QString& s) {
 
 int usage() {
     err(QStringLiteral("usage:\n"
-                       "  qinglan-bank build --out FILE [--pictures DIR] [--plain] SOURCE...\n"
-                       "      builds the bank; an existing FILE gives its counters and other tables to the new one\n"
-                       "  qinglan-bank check [--laws DIR] SOURCE...\n"
-                       "      checks the sources, and each basis against the law texts in DIR when given\n"
-                       "  qinglan-bank merge SHIPPED LEARNER OUT\n"
-                       "      writes OUT: the questions of SHIPPED with the counters and other tables of LEARNER\n"
+                       "  qinglan-bank build --out FILE [--pictures DIR] [--manifest FILE] [--plain] SOURCE...
+"
+                       "      builds the bank; an existing FILE gives its counters and other tables to the new one
+"
+                       "  qinglan-bank check [--laws DIR] [--manifest FILE] SOURCE...
+"
+                       "      checks the sources, and each basis against the law texts in DIR when given
+"
+                       "  qinglan-bank merge SHIPPED LEARNER OUT
+"
+                       "      writes OUT: the questions of SHIPPED with the counters and other tables of LEARNER
+"
+                       "--manifest names the picture library's manifest.txt: every picture: must be one of its ids.
+"
                        "  qinglan-bank export [--plain] FILE [OUT]\n"
                        "      writes a bank back as source text (to OUT or standard output)\n"
                        "A SOURCE may be a folder: its *.txt files are read in name order.\n"
@@ -51,15 +59,39 @@ QStringList expandSources(const QStringList& args) {
     return files;
 }
 
-bool loadSources(const QStringList& args, const QString& pictures, BankSource* source) {
+// The ids of the picture library: the first field of each manifest line ("id | class | …").
+bool readLibrary(const QString& manifest, QStringList* ids) {
+    if (manifest.isEmpty())
+        return true;
+    QFile f(manifest);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        err(QStringLiteral("%1: cannot read the picture manifest").arg(manifest));
+        return false;
+    }
+    while (!f.atEnd()) {
+        const QString line = QString::fromUtf8(f.readLine()).trimmed();
+        if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')))
+            ids->append(line.section(QLatin1Char('|'), 0, 0).trimmed());
+    }
+    if (ids->isEmpty()) {
+        err(QStringLiteral("%1: no pictures in the manifest").arg(manifest));
+        return false;
+    }
+    return true;
+}
+
+bool loadSources(const QStringList& args, const QString& pictures, const QString& manifest, BankSource* source) {
     const QStringList files = expandSources(args);
     if (files.isEmpty()) {
         err(QStringLiteral("no source files"));
         return false;
     }
+    QStringList library;
+    if (!readLibrary(manifest, &library))
+        return false;
     for (const QString& f : files)
         source->addFile(f);
-    source->validate(pictures);
+    source->validate(pictures, library);
     for (const SourceProblem& p : source->problems())
         err(p.toString());
     return source->ok();
@@ -131,7 +163,7 @@ void report(const QString& out, int questions, const Carried& carried) {
 }
 
 int build(QStringList args) {
-    QString out, pictures;
+    QString out, pictures, manifest;
     bool plain = false;
     QStringList sources;
     while (!args.isEmpty()) {
@@ -140,6 +172,8 @@ int build(QStringList args) {
             out = args.takeFirst();
         else if (a == QLatin1String("--pictures") && !args.isEmpty())
             pictures = args.takeFirst();
+        else if (a == QLatin1String("--manifest") && !args.isEmpty())
+            manifest = args.takeFirst();
         else if (a == QLatin1String("--plain"))
             plain = true;
         else
@@ -148,7 +182,7 @@ int build(QStringList args) {
     if (out.isEmpty())
         return usage();
     BankSource source;
-    if (!loadSources(sources, pictures, &source))
+    if (!loadSources(sources, pictures, manifest, &source))
         return 1;
     // A learner's records survive a rebuild.
     QStringList earlier;
@@ -186,17 +220,19 @@ int merge(const QStringList& args) {
 }
 
 int check(QStringList args) {
-    QString laws;
+    QString laws, manifest;
     QStringList sources;
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
         if (a == QLatin1String("--laws") && !args.isEmpty())
             laws = args.takeFirst();
+        else if (a == QLatin1String("--manifest") && !args.isEmpty())
+            manifest = args.takeFirst();
         else
             sources << a;
     }
     BankSource source;
-    bool ok = loadSources(sources, QString(), &source);
+    bool ok = loadSources(sources, QString(), manifest, &source);
     int checked = 0;
     if (!laws.isEmpty() && QFileInfo(laws).isDir()) {
         const auto problems = lawcheck::check(source.questions(), laws);

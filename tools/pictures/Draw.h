@@ -82,11 +82,19 @@ const QMap<QString, Generator>& generators();
 using Pictogram = std::function<QString(Draw&, const QString& ink, const QString& paper)>;
 const QMap<QString, Pictogram>& pictograms();
 
+// The signal heads of a light drawing (heads=, layout=, flash, count=) on no background, and
+// their size.
+QString signalHeads(Draw& d, const Args& a, double* width, double* height);
+// A traffic officer giving a hand signal, feet at (x, y), turned by yaw degrees (0 faces the
+// viewer, -90 shows his left side, 180 his back); empty for an unknown signal.
+QString officer(const QString& signal, double x, double y, double scale, double yaw);
+
 // Each family file adds its generators and pictograms.
 void addSigns(QMap<QString, Generator>& g, QMap<QString, Pictogram>& p);
 void addGuide(QMap<QString, Generator>& g, QMap<QString, Pictogram>& p);
 void addMarkings(QMap<QString, Generator>& g, QMap<QString, Pictogram>& p);
 void addLights(QMap<QString, Generator>& g, QMap<QString, Pictogram>& p);
 void addPolice(QMap<QString, Generator>& g, QMap<QString, Pictogram>& p);
+void addScenes(QMap<QString, Generator>& g, QMap<QString, Pictogram>& p);
 
 } // namespace pictures

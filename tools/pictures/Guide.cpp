@@ -261,11 +261,94 @@ QString service(Draw& d, const Args& a) {
     }
     const QString dist = a.get(QStringLiteral("dist"));
     const QString arrow = a.get(QStringLiteral("arrow"));
+    // The kind of area (服务区, 停车区) under the icons, then the distance or the way in.
+    const QString word = a.get(QStringLiteral("t"));
+    const double W = qMax(w, 140.0);
+    double y = 68;
+    if (!word.isEmpty()) {
+        s += d.textFit(word, W / 2, y + 4, 26, W - 24, sc.fg, 10);
+        y += 34;
+    }
     if (!arrow.isEmpty())
-        s += arrowIcon(arrow, qMax(w, 140.0) / 2 - 17, 68, 34, sc.fg);
+        s += arrowIcon(arrow, W / 2 - 17, y, 34, sc.fg);
     else
-        s += d.text(dist, qMax(w, 140.0) / 2, 72, 26, sc.fg, Align::Centre, 10);
-    return Draw::svgDoc(qMax(w, 140.0), h, s);
+        s += d.text(dist, W / 2, y + 4, 26, sc.fg, Align::Centre, 10);
+    const double H = y + 44;
+    return Draw::svgDoc(W, H, s.replace(panel(W, h, sc), panel(W, H, sc)));
+}
+
+// The expressway's start or end: its route shield over 起点 or 终点 (and the distance to it).
+QString expPoint(Draw& d, const Args& a) {
+    Args r;
+    r.kv.insert(QStringLiteral("kind"), QStringLiteral("GE"));
+    r.kv.insert(QStringLiteral("num"), a.get(QStringLiteral("num"), QStringLiteral("4")));
+    QString shield = route(d, r);
+    const qsizetype open = shield.indexOf(QLatin1Char('>'), shield.indexOf(QLatin1String("<svg")));
+    shield = shield.mid(open + 1, shield.lastIndexOf(QLatin1String("</svg>")) - open - 1);
+    const QString word =
+        a.get(QStringLiteral("kind")) == QLatin1String("end") ? QStringLiteral("终点") : QStringLiteral("起点");
+    const QString dist = a.get(QStringLiteral("dist"));
+    const double w = 150, h = 136;
+    const Scheme sc{colour::green, colour::white};
+    QString s = panel(w, h, sc);
+    s += QStringLiteral("<g transform=\"translate(39,10) scale(0.72)\">%1</g>").arg(shield);
+    if (dist.isEmpty()) {
+        s += d.text(word, w / 2, 82, 38, sc.fg, Align::Centre, 10);
+    } else {
+        s += d.text(word, 14, 84, 34, sc.fg, Align::Left, 10);
+        s += d.text(dist, w - 14, 92, 24, sc.fg, Align::Right, 10);
+    }
+    return Draw::svgDoc(w, h, s);
+}
+
+// A detour drawn as a map on a blue panel: the roads in white, the way round marked by arrow
+// heads. kind=no-left: left turn banned at the junction, go round the block by three right
+// turns; kind=closed: the road ahead is closed, leave it to the right and come back to it.
+QString detour(Draw& d, const Args& a) {
+    const QString kind = a.get(QStringLiteral("kind"), QStringLiteral("no-left"));
+    const double w = 160, h = 150;
+    const Scheme sc{colour::blue, colour::white};
+    QString s = panel(w, h, sc);
+    const QString c = sc.fg;
+    auto road = [&](const QString& path, double width) {
+        s += QStringLiteral("<path d=\"%1\" fill=\"none\" stroke=\"%2\" stroke-width=\"%3\" "
+                            "stroke-linejoin=\"miter\"/>")
+                 .arg(path, c, num(width));
+    };
+    auto head = [&](double x, double y, double deg) { s += Draw::arrow(QString(), {x, y}, deg, 0, 18, 13, c); };
+    if (kind == QLatin1String("no-left")) {
+        road(QStringLiteral("M64,142 L64,12 M8,100 L152,100"), 9);
+        road(QStringLiteral("M64,42 L124,42 L124,100"), 6);
+        head(92, 42, 0);
+        head(124, 72, 90);
+        head(96, 100, 180);
+        head(14, 100, 180);
+        // The banned turn, as its sign at the junction.
+        s += QStringLiteral("<g transform=\"translate(8,34) scale(0.44)\">"
+                            "<circle cx=\"50\" cy=\"50\" r=\"50\" fill=\"#ffffff\"/>%1"
+                            "<line x1=\"21\" y1=\"21\" x2=\"79\" y2=\"79\" stroke=\"%2\" stroke-width=\"8\"/>"
+                            "<circle cx=\"50\" cy=\"50\" r=\"44.5\" fill=\"none\" stroke=\"%2\" "
+                            "stroke-width=\"9\"/></g>")
+                 .arg(d.pict(QStringLiteral("a-left"), 23, 23, 54, colour::black, colour::white), colour::red);
+    } else if (kind == QLatin1String("closed")) {
+        road(QStringLiteral("M64,142 L64,12"), 9);
+        road(QStringLiteral("M64,112 L124,112 L124,36 L64,36"), 6);
+        head(96, 112, 0);
+        head(124, 70, -90);
+        head(92, 36, 180);
+        head(64, 14, -90);
+        // The closure: a red and white barrier across the road.
+        s += QStringLiteral("<rect x=\"46\" y=\"64\" width=\"36\" height=\"12\" fill=\"#ffffff\" "
+                            "stroke=\"%1\" stroke-width=\"1.5\"/>")
+                 .arg(colour::red);
+        for (int i = 0; i < 3; ++i)
+            s += QStringLiteral("<polygon points=\"%1\" fill=\"%2\"/>")
+                     .arg(pts({{48.0 + i * 12, 76}, {54.0 + i * 12, 76}, {60.0 + i * 12, 64}, {54.0 + i * 12, 64}}),
+                          colour::red);
+    } else {
+        d.fail(QStringLiteral("unknown detour %1").arg(kind));
+    }
+    return Draw::svgDoc(w, h, s);
 }
 
 // Lane closures ahead of road works: the lanes as arrows; a closed lane ends at a barrier and
@@ -364,7 +447,8 @@ QString stripes(Draw&, const Args& a) {
     const QString fg = bg == colour::orange ? colour::black : colour::white;
     s += rect(0, 0, 100, 120, bg, 4);
     for (int i = 0; i < 2; ++i) {
-        const double x = 30 + i * 30;
+        // Both boards centred: the chevrons span 16..84 either way.
+        const double x = (left ? 30 : 40) + i * 30;
         const QList<QPointF> chev =
             left ? QList<QPointF>{{x + 10, 20}, {x - 14, 60}, {x + 10, 100}, {x + 24, 100}, {x, 60}, {x + 24, 20}}
                  : QList<QPointF>{{x - 10, 20}, {x + 14, 60}, {x - 10, 100}, {x - 24, 100}, {x, 60}, {x - 24, 20}};
@@ -388,6 +472,8 @@ void addGuide(QMap<QString, Generator>& g, QMap<QString, Pictogram>&) {
     g.insert(QStringLiteral("junction"), junction);
     g.insert(QStringLiteral("exit"), exitSign);
     g.insert(QStringLiteral("service"), service);
+    g.insert(QStringLiteral("exp-point"), expPoint);
+    g.insert(QStringLiteral("detour"), detour);
     g.insert(QStringLiteral("works-lanes"), worksLanes);
     g.insert(QStringLiteral("works-arrow"), worksArrow);
     g.insert(QStringLiteral("stripes"), stripes);

@@ -24,6 +24,7 @@ const QList<ClassInfo>& classes() {
         {QStringLiteral("marking-warning"), 10, QStringLiteral("警告标线"), 200, 130},
         {QStringLiteral("light"), 0, QStringLiteral("交通信号灯"), 180, 110},
         {QStringLiteral("police"), 0, QStringLiteral("交通警察手势信号"), 240, 160},
+        {QStringLiteral("scene"), 0, QStringLiteral("路口场景"), 200, 130},
     };
     return list;
 }

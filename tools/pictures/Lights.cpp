@@ -78,8 +78,10 @@ QString lamp(Draw& d, const QString& spec, double cx, double cy, bool flash) {
     return out;
 }
 
+} // namespace
+
 // heads separated by ';', lamps by ','. layout=h lays each head on its side.
-QString light(Draw& d, const Args& a) {
+QString signalHeads(Draw& d, const Args& a, double* width, double* height) {
     const QStringList heads = a.get(QStringLiteral("heads")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     const bool horizontal = a.get(QStringLiteral("layout")) == QLatin1String("h");
     const bool flash = a.has(QStringLiteral("flash"));
@@ -94,8 +96,7 @@ QString light(Draw& d, const Args& a) {
     double h = margin * 2 + (horizontal ? heads.size() * headShort + (heads.size() - 1) * gap : headLong);
     if (!count.isEmpty())
         w += 56;
-    QString s =
-        QStringLiteral("<rect x=\"0\" y=\"0\" width=\"%1\" height=\"%2\" fill=\"#dfe8f0\"/>").arg(num(w), num(h));
+    QString s;
     for (int i = 0; i < heads.size(); ++i) {
         const QStringList lamps = heads[i].split(QLatin1Char(','), Qt::SkipEmptyParts);
         const double len = 10 + kPitch * lamps.size();
@@ -118,7 +119,20 @@ QString light(Draw& d, const Args& a) {
         const QString col = a.get(QStringLiteral("countc")) == QLatin1String("g") ? colour::lampGreen : colour::lampRed;
         s += d.textFit(count, x + 24, y + 9, 26, 40, col, 9);
     }
-    return Draw::svgDoc(w, h, s);
+    *width = w;
+    *height = h;
+    return s;
+}
+
+namespace {
+
+QString light(Draw& d, const Args& a) {
+    double w = 0, h = 0;
+    const QString heads = signalHeads(d, a, &w, &h);
+    return Draw::svgDoc(
+        w, h,
+        QStringLiteral("<rect x=\"0\" y=\"0\" width=\"%1\" height=\"%2\" fill=\"#dfe8f0\"/>").arg(num(w), num(h)) +
+            heads);
 }
 
 } // namespace

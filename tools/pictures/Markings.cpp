@@ -94,9 +94,13 @@ struct Road {
                                  .arg(num(cx + 6), num(cy + 8), num(cx - 10), num(cy + 16)),
                              {cx - 10, cy + 18}, 90, sw, 13, 13, c);
         } else if (kind == QLatin1String("merge-left")) {
-            s += Draw::arrow(QStringLiteral("M%1,%2 L%1,%3 Q%1,%4 %5,%6")
-                                 .arg(num(cx + 8), num(bot), num(cy), num(top + 20), num(cx - 6), num(top + 10)),
-                             {cx - 8, top + 8}, -125, sw, hw, hl, c);
+            // A straight shaft with a straight kink to the upper left: not to be read as a turn.
+            const QPointF kink(cx + 8, cy + len * 0.08), end(cx - 9 * k, top + hl + 2);
+            const double deg = std::atan2(end.y() - kink.y(), end.x() - kink.x()) * 180 / M_PI;
+            s +=
+                Draw::arrow(QStringLiteral("M%1,%2 L%3,%4 L%5,%6")
+                                .arg(num(kink.x()), num(bot), num(kink.x()), num(kink.y()), num(end.x()), num(end.y())),
+                            end, deg, sw, hw, hl, c);
         }
     }
     // Parallel bars at 45 degrees (rising if up) filling a convex polygon, cut to its edges.
@@ -180,8 +184,10 @@ QString marking(Draw& d, const Args& a) {
         r.rect(0, 14, W, 44, colour::asphalt);
         r.solid(97, kYellow, 62, H);
         r.solid(103, kYellow, 62, H);
-        r.dashed(140, kWhite, 74, H);
         if (k == QLatin1String("stop-line")) {
+            // Between the guide lanes the line is solid up to the stop line, broken further back.
+            r.solid(140, kWhite, 66, 112);
+            r.dashed(140, kWhite, 120, H);
             r.line(100, 66, 177, 66, 4, kWhite);
             r.arrow(QStringLiteral("straight-left"), 120, 104, 44);
             r.arrow(QStringLiteral("straight-right"), 160, 104, 44);
@@ -277,6 +283,14 @@ QString marking(Draw& d, const Args& a) {
             r.line(100, 84, 94, 36, 2.2, kWhite, 6, 5);
             r.line(120, 84, 114, 40, 2.2, kWhite, 6, 5);
             r.line(94, 36, 114, 40, 2.5, kWhite);
+            // The zone carries its name, written along the lane and read from the approach.
+            const QString name = QStringLiteral("左弯待转区");
+            for (int i = 0; i < name.size(); ++i) {
+                const double y = 41 + i * 8.4;
+                r.s += QStringLiteral("<g transform=\"translate(%1,%2) scale(0.8,1)\">%3</g>")
+                           .arg(num(104.5 + (y - 38) / 48 * 6), num(y),
+                                d.text(name.mid(i, 1), 0, 0, 7.4, kWhite, Align::Centre, 12));
+            }
             r.arrow(QStringLiteral("left"), 110, 112, 40);
         } else {
             r.path(QStringLiteral("M102,84 Q100,50 62,46"), QString(), kWhite, 2);
@@ -288,14 +302,20 @@ QString marking(Draw& d, const Args& a) {
             r.arrow(QStringLiteral("left"), 110, 112, 34);
         }
     } else if (k == QLatin1String("guide-lanes")) {
+        // Traffic goes up towards the stop line at the top: the lane line is broken far from
+        // the junction and turns solid over the last stretch, where the arrows are.
         r.base();
-        r.solid(97, kYellow);
-        r.solid(103, kYellow);
-        r.solid(140, kWhite, 40, H);
-        r.dashed(140, kWhite, 0, 40);
-        r.solid(60, kWhite, 40, H);
-        r.arrow(QStringLiteral("left"), 120, 92, 44);
-        r.arrow(QStringLiteral("straight-right"), 160, 92, 44);
+        r.rect(0, 0, W, 14, colour::asphalt);
+        r.solid(97, kYellow, 14, H);
+        r.solid(103, kYellow, 14, H);
+        r.line(100, 20, 177, 20, 4, kWhite);
+        r.solid(140, kWhite, 20, 96);
+        r.dashed(140, kWhite, 104, H);
+        r.solid(60, kWhite, 20, 96);
+        r.dashed(60, kWhite, 104, H);
+        r.arrow(QStringLiteral("left"), 120, 56, 44);
+        r.arrow(QStringLiteral("straight-right"), 160, 56, 44);
+        r.car(160, 120, true);
     } else if (k == QLatin1String("zebra")) {
         r.base();
         r.solid(97, kYellow, 0, 44);
@@ -329,13 +349,19 @@ QString marking(Draw& d, const Args& a) {
         if (in) {
             r.path(QStringLiteral("M196,140 L160,140 Q150,80 140,40 L140,0 L160,0 L160,40 Q170,80 196,110 Z"),
                    colour::asphalt);
-            r.poly({{142, 82}, {158, 140}, {142, 140}}, kWhite);
+            const QList<QPointF> gore{{142, 82}, {158, 140}, {142, 140}};
+            r.hatchPolygon(gore, 6, false, 1.8, kWhite);
+            r.s += QStringLiteral("<polygon points=\"%1\" fill=\"none\" stroke=\"%2\" stroke-width=\"2\"/>")
+                       .arg(pts(gore), kWhite);
             r.line(140, 0, 140, 80, 2.5, kWhite, 8, 6);
             r.arrow(QStringLiteral("merge-left"), 160, 60, 40);
         } else {
             r.path(QStringLiteral("M196,0 L160,0 Q150,60 140,100 L140,140 L160,140 L160,100 Q170,60 196,30 Z"),
                    colour::asphalt);
-            r.poly({{142, 58}, {158, 0}, {142, 0}}, kWhite);
+            const QList<QPointF> gore{{142, 58}, {158, 0}, {142, 0}};
+            r.hatchPolygon(gore, 6, true, 1.8, kWhite);
+            r.s += QStringLiteral("<polygon points=\"%1\" fill=\"none\" stroke=\"%2\" stroke-width=\"2\"/>")
+                       .arg(pts(gore), kWhite);
             r.line(140, 60, 140, 140, 2.5, kWhite, 8, 6);
             r.arrow(QStringLiteral("right"), 120, 100, 40);
         }
@@ -373,9 +399,38 @@ QString marking(Draw& d, const Args& a) {
         r.base(50, 150);
         r.dashed(100, kYellow);
         // Drawn long, as a driver sees it foreshortened from afar.
-        r.s +=
-            QStringLiteral("<g transform=\"translate(125,24) scale(0.7,1)\">%1</g>")
-                .arg(d.text(a.get(QStringLiteral("v"), QStringLiteral("60")), 0, 0, 92, kYellow, Align::Centre, 9, 8));
+        r.s += QStringLiteral("<g transform=\"translate(125,24) scale(0.42,1)\">%1</g>")
+                   .arg(d.textFit(a.get(QStringLiteral("v"), QStringLiteral("60")), 0, 0, 92, 92, kYellow, 9));
+    } else if (k == QLatin1String("variable-lane")) {
+        // A lane whose direction changes with the time of day: zigzag lines along both sides.
+        r.base();
+        r.solid(97, kYellow);
+        r.solid(103, kYellow);
+        r.dashed(60);
+        r.line(100, 14, 177, 14, 4, kWhite);
+        for (const double x : {120.0, 140.0}) {
+            QList<QPointF> zig;
+            for (int i = 0; i <= 14; ++i)
+                zig << QPointF(x + ((i % 2) ? 3.5 : -3.5), 18 + i * 8);
+            r.s += QStringLiteral("<polyline points=\"%1\" fill=\"none\" stroke=\"%2\" stroke-width=\"2.2\"/>")
+                       .arg(pts(zig), kWhite);
+        }
+        r.solid(160, kWhite, 14, H);
+        r.arrow(QStringLiteral("left"), 110, 70, 40);
+        r.arrow(QStringLiteral("straight"), 170, 70, 40);
+        r.car(130, 112, true);
+    } else if (k == QLatin1String("bus-lane")) {
+        // The kerbside lane kept for buses: yellow lane line and the words along it.
+        r.base(40, 180);
+        r.dashed(100, kYellow);
+        r.dashed(70);
+        r.line(140, 0, 140, H, 2.5, kYellow);
+        r.s += QStringLiteral("<g transform=\"translate(160,14) scale(0.46,1)\">%1</g>")
+                   .arg(d.text(QStringLiteral("公"), 0, 0, 24, kYellow, Align::Centre, 10) +
+                        d.text(QStringLiteral("交"), 0, 28, 24, kYellow, Align::Centre, 10) +
+                        d.text(QStringLiteral("专"), 0, 56, 24, kYellow, Align::Centre, 10) +
+                        d.text(QStringLiteral("用"), 0, 84, 24, kYellow, Align::Centre, 10));
+        r.car(120, 90, true);
     } else if (k == QLatin1String("bicycle")) {
         r.base(40, 160);
         r.solid(120);
@@ -393,7 +448,7 @@ QString marking(Draw& d, const Args& a) {
         r.line(100, 140, 100, 100, 2.5, kWhite, 12, 10);
         r.line(100, 100, 100, 74, 2.5, kWhite);
         r.car(136, 112, true);
-        r.arrow(QStringLiteral("merge-left"), 130, 62, 40);
+        r.arrow(QStringLiteral("merge-left"), 118, 78, 40);
     } else if (k == QLatin1String("obstacle")) {
         r.base();
         r.dashed(60);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QSaveFile>
 #include <QSvgRenderer>
@@ -163,6 +164,70 @@ bool writeSignPages(const Library& lib, const QString& symbolDir, QString* error
             *error = QStringLiteral("cannot write %1").arg(f.fileName());
             return false;
         }
+    }
+    return true;
+}
+
+bool writeSignalStudy(const Library& lib, const QString& pagePath, QString* error) {
+    QFile in(pagePath);
+    if (!in.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read %1").arg(pagePath);
+        return false;
+    }
+    QString page = QString::fromUtf8(in.readAll());
+    in.close();
+    const QString marker = QStringLiteral("<!-- signal pictures -->");
+    if (!page.contains(marker)) {
+        *error = QStringLiteral("%1: no %2 to put the signal pictures at").arg(pagePath, marker);
+        return false;
+    }
+    const QDir dir = QFileInfo(pagePath).dir();
+    dir.mkpath(QStringLiteral("signal"));
+    // One table a class: picture, name, meaning.
+    auto table = [&](const QString& cls, QString* html) {
+        const ClassInfo* c = classInfo(cls);
+        QString rows;
+        for (const Entry& e : lib.entries()) {
+            if (e.cls != cls)
+                continue;
+            const QString svg = lib.svg(e, error);
+            if (svg.isEmpty())
+                return false;
+            const QSize size = fitted(naturalSize(svg), c->pageHeight, kPageMaxWidth);
+            const QString file = QStringLiteral("signal/%1.png").arg(e.id);
+            if (!saveImage(renderTo(svg, size, qRgba(0, 0, 0, 0)), dir.filePath(file), "PNG", -1, error))
+                return false;
+            rows += QStringLiteral("<tr><td align=\"center\" width=\"%1\" style=\"line-height: 100%\"><img "
+                                   "src=\"%2\" width=\"%3\" height=\"%4\" alt=\"%5\"></td><td width=\"22%\">"
+                                   "<b>%5</b></td><td>%6</td></tr>\n")
+                        .arg(kPageMaxWidth + 16)
+                        .arg(file)
+                        .arg(size.width())
+                        .arg(size.height())
+                        .arg(escaped(e.name), escaped(e.meaning));
+        }
+        *html += QStringLiteral("<table class=\"grid\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
+                                "width=\"99%\">\n<tr><th>图示</th><th>名称</th><th>含义</th></tr>\n%1</table>\n")
+                     .arg(rows);
+        return true;
+    };
+    QString html = QStringLiteral(
+        "<h3>信号灯图示</h3>\n<p>红、绿、黄三种灯各有含义：红灯亮不准走，绿灯亮可以走，黄灯亮是提醒注意（道路交通"
+        "安全法第二十六条）。下表是常见的各种灯组和它们亮起时的意思，括号里是本条例的条文。</p>\n");
+    if (!table(QStringLiteral("light"), &html))
+        return false;
+    html += QStringLiteral(
+        "<h3>交通警察手势信号</h3>\n<p>交警的指挥分为手势信号和使用器具的指挥信号（第三十一条）。路口有交警现场指挥"
+        "时，按交警的指挥通行，即使和信号灯显示的不一样（道路交通安全法第三十八条）。下面八种手势的做法按公安部发布的"
+        "交通警察手势信号；每幅图左边是面对交警看到的样子，右边是从交警左侧看到的样子，红色箭头表示手臂摆动的方向。"
+        "</p>\n");
+    if (!table(QStringLiteral("police"), &html))
+        return false;
+    page.replace(marker, html);
+    QSaveFile out(pagePath);
+    if (!out.open(QIODevice::WriteOnly) || out.write(page.toUtf8()) < 0 || !out.commit()) {
+        *error = QStringLiteral("cannot write %1").arg(pagePath);
+        return false;
     }
     return true;
 }

@@ -87,6 +87,9 @@ QImage render(const QString& svg, int height, QRgb bg);
 bool writeQuestionPictures(const Library& lib, const QString& dir, QString* error);
 // The sign pages symbol/1.htm..10.htm and their PNG images under symbol/image.
 bool writeSignPages(const Library& lib, const QString& symbolDir, QString* error);
+// The lights and hand signals on a study page: the page's "<!-- signal pictures -->" is
+// replaced by their tables, the PNG images go to signal/ beside the page.
+bool writeSignalStudy(const Library& lib, const QString& pagePath, QString* error);
 // One contact sheet PNG per class: every picture at question size and at thumbnail size.
 bool writeContactSheets(const Library& lib, const QString& dir, QString* error);
 // The composed SVG of every picture, for review.

@@ -1,7 +1,7 @@
 // Traffic police hand signals. The officer is posed in three dimensions (arm directions) and
-// drawn twice: from the front, as the driver he faces sees him, and from his left side, where
-// an arm held forward shows its length. A faint arm marks where a swing starts, a red arrow
-// where it goes.
+// drawn turned any way about the vertical: the signal pictures show him from the front, as the
+// driver he faces sees him, and from his left side, where an arm held forward shows its length. A faint arm marks where
+// a swing starts, a red arrow where it goes.
 
 #include "Draw.h"
 
@@ -67,12 +67,17 @@ const QString kGlove = QStringLiteral("#ffffff");
 const QString kCap = QStringLiteral("#f4f4f4");
 const QString kOutline = QStringLiteral("#1a1a1a");
 
+// The officer turned by yaw about the vertical: 0 faces the viewer, -90 shows his left side
+// (his front to the viewer's left), 90 his right side, 180 his back.
 struct View {
-    bool side;
     double ox, oy, scale; // screen position of the feet midpoint and pixels per unit
-    QPointF at(V3 p) const {
-        return side ? QPointF(ox + p.z * scale, oy + p.y * scale) : QPointF(ox + p.x * scale, oy + p.y * scale);
-    }
+    double yaw = 0;
+    double c() const { return std::cos(yaw * M_PI / 180); }
+    double sn() const { return std::sin(yaw * M_PI / 180); }
+    bool side() const { return std::abs(sn()) > 0.7; }
+    QPointF at(V3 p) const { return QPointF(ox + (p.x * c() + p.z * sn()) * scale, oy + p.y * scale); }
+    // Towards the viewer is positive.
+    double depth(V3 p) const { return -p.x * sn() + p.z * c(); }
 };
 
 constexpr double kShoulderY = -76, kShoulderX = 11, kArm = 36;
@@ -134,17 +139,20 @@ QString figure(const View& v, const Pose& p) {
     QString s;
     const double k = v.scale;
     const double lx = kShoulderX, rx = -kShoulderX;
-    // Arms behind the body first (seen from the side, the right arm is the far one).
+    // An arm turned away from the viewer goes behind the body: its shoulder is on the far side,
+    // or (seen from behind) its hand reaches away.
+    auto isFar = [&](double sx, V3 dir) {
+        const double sh = v.depth({sx, 0, 0});
+        return sh < -1 || (std::abs(sh) <= 1 && v.depth({sx + dir.x * kArm, 0, dir.z * kArm}) < -4);
+    };
     auto arms = [&](bool far) {
         QString out;
-        const bool leftFar = false;
-        const bool rightFar = v.side;
-        if (leftFar == far) {
+        if (isFar(lx, unit(p.left)) == far) {
             if (p.leftFrom)
                 out += arm(v, lx, unit(*p.leftFrom), 0.3);
-            out += arm(v, lx, unit(p.left), 1);
+            out += arm(v, lx, unit(p.left), far ? 0.85 : 1);
         }
-        if (rightFar == far) {
+        if (isFar(rx, unit(p.right)) == far) {
             if (p.rightFrom)
                 out += arm(v, rx, unit(*p.rightFrom), 0.3);
             out += arm(v, rx, unit(p.right), far ? 0.85 : 1);
@@ -152,45 +160,44 @@ QString figure(const View& v, const Pose& p) {
         return out;
     };
     s += arms(true);
-    // Legs and trousers.
-    if (v.side) {
-        s += limb(v.at({0, -40, -1}), v.at({0, -2, -3}), 10 * k, kTrousers);
-        s += limb(v.at({0, -2, 0}), v.at({0, -2, 5}), 4 * k, kOutline);
-    } else {
-        s += limb(v.at({6, -40, 0}), v.at({8, -3, 0}), 9 * k, kTrousers);
-        s += limb(v.at({-6, -40, 0}), v.at({-8, -3, 0}), 9 * k, kTrousers);
-        s += limb(v.at({9, -1.5, 0}), v.at({12, -1.5, 0}), 4 * k, kOutline);
-        s += limb(v.at({-9, -1.5, 0}), v.at({-12, -1.5, 0}), 4 * k, kOutline);
+    // Legs and shoes; the toes point the way he faces.
+    for (const double sx : {6.0, -6.0}) {
+        const double side = sx > 0 ? 1 : -1;
+        s += limb(v.at({sx, -40, 0}), v.at({sx + side * 2, -3, 0}), 9 * k, kTrousers);
+        s += limb(v.at({sx + side * 3, -1.5, -1}), v.at({sx + side * 6, -1.5, 4}), 4 * k, kOutline);
     }
-    // Torso: shirt with the reflective vest over it.
-    const double half = v.side ? 7 : kShoulderX + 1;
-    const double waist = v.side ? 7 : 10;
-    const QPointF a = v.at({-half, kShoulderY - 2, -half}), b = v.at({half, kShoulderY - 2, half});
-    const QPointF c = v.at({waist, -38, waist}), d = v.at({-waist, -38, -waist});
-    auto quad = [&](QPointF p1, QPointF p2, QPointF p3, QPointF p4, const QString& fill) {
+    // Torso: shirt with the reflective vest over it, as wide as it shows from this side.
+    const double ac = std::abs(v.c()), as = std::abs(v.sn());
+    const double shoulders = (kShoulderX + 1) * ac + 7 * as, waist = 10 * ac + 7 * as;
+    auto quad = [&](double top, double wTop, double bottom, double wBottom, const QString& fill) {
+        const QPointF t = v.at({0, top, 0}), b = v.at({0, bottom, 0});
         return QStringLiteral("<polygon points=\"%1\" fill=\"%2\" stroke=\"%3\" stroke-width=\"%4\" "
                               "stroke-linejoin=\"round\"/>")
-            .arg(pts({p1, p2, p3, p4}), fill, kOutline, num(0.8 * k));
+            .arg(pts({t - QPointF(wTop * k, 0), t + QPointF(wTop * k, 0), b + QPointF(wBottom * k, 0),
+                      b - QPointF(wBottom * k, 0)}),
+                 fill, kOutline, num(0.8 * k));
     };
-    s += quad(a, b, c, d, kShirt);
-    const double inset = v.side ? 0.5 : 3;
-    s += quad(v.at({-half + inset, kShoulderY + 6, -half + inset}), v.at({half - inset, kShoulderY + 6, half - inset}),
-              v.at({waist, -40, waist}), v.at({-waist, -40, -waist}), kVest);
-    s += limb(v.at({-waist, -49, -waist}), v.at({waist, -49, waist}), 2 * k, QStringLiteral("#c0c0c0"));
+    s += quad(kShoulderY - 2, shoulders, -38, waist, kShirt);
+    const double inset = 3 * ac + 0.5 * as;
+    s += quad(kShoulderY + 6, shoulders - inset, -40, waist, kVest);
+    const QPointF belt = v.at({0, -49, 0});
+    s += limb(belt - QPointF(waist * k, 0), belt + QPointF(waist * k, 0), 2 * k, QStringLiteral("#c0c0c0"));
     // Head with the white cap; the peak shows which way he looks.
     const QPointF head = v.at({0, -86, 0});
     s += QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"%4\" stroke=\"%5\" stroke-width=\"%6\"/>")
-             .arg(num(head.x()), num(head.y()), num(7 * k), kSkin, kOutline, num(0.8 * k));
+             .arg(num(head.x()), num(head.y()), num(7 * k), v.c() < -0.3 ? kTrousers : kSkin, kOutline, num(0.8 * k));
     s += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\" fill=\"%6\" stroke=\"%7\" "
                         "stroke-width=\"%8\"/>")
              .arg(num(head.x() - 8.5 * k), num(head.y() - 11 * k), num(17 * k), num(6 * k), num(2 * k), kCap, kOutline,
                   num(0.8 * k));
     s += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\"/>")
              .arg(num(head.x() - 8 * k), num(head.y() - 6.5 * k), num(16 * k), num(2 * k), kTrousers);
-    const double peak = v.side ? 7 : p.headTurn * 5;
-    s += limb({head.x() + (peak - 5) * k, head.y() - 4 * k}, {head.x() + (peak + 5) * k, head.y() - 4 * k}, 2 * k,
-              QStringLiteral("#111111"));
-    if (!v.side && p.headTurn != 0)
+    if (v.c() > -0.3) {
+        const double peak = 7 * v.sn() + p.headTurn * 5 * v.c();
+        s += limb({head.x() + (peak - 5) * k, head.y() - 4 * k}, {head.x() + (peak + 5) * k, head.y() - 4 * k}, 2 * k,
+                  QStringLiteral("#111111"));
+    }
+    if (!v.side() && v.c() > 0 && p.headTurn != 0)
         s += QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"#333\"/>")
                  .arg(num(head.x() + p.headTurn * 4 * k), num(head.y() + 1 * k), num(1 * k));
     s += arms(false);
@@ -206,25 +213,41 @@ QString figure(const View& v, const Pose& p) {
     return s;
 }
 
+const Pose* poseOf(const QString& signal) {
+    for (const Pose& p : poses())
+        if (signal == QLatin1String(p.name))
+            return &p;
+    return nullptr;
+}
+
+} // namespace
+
+QString officer(const QString& signal, double x, double y, double scale, double yaw) {
+    const Pose* p = poseOf(signal);
+    return p ? figure({x, y, scale, yaw}, *p) : QString();
+}
+
+namespace {
+
 QString police(Draw& d, const Args& a) {
     const QString signal = a.get(QStringLiteral("signal"));
-    for (const Pose& p : poses()) {
-        if (signal != QLatin1String(p.name))
-            continue;
-        const double w = 240, h = 150;
-        QString s = QStringLiteral("<rect x=\"0\" y=\"0\" width=\"%1\" height=\"%2\" fill=\"#ffffff\"/>"
-                                   "<line x1=\"138\" y1=\"8\" x2=\"138\" y2=\"142\" stroke=\"#c8c8c8\" "
-                                   "stroke-width=\"1\"/>")
-                        .arg(num(w), num(h));
-        // Ground shadows.
-        s += QStringLiteral("<ellipse cx=\"70\" cy=\"142\" rx=\"26\" ry=\"3\" fill=\"#d8d8d8\"/>"
-                            "<ellipse cx=\"186\" cy=\"142\" rx=\"18\" ry=\"3\" fill=\"#d8d8d8\"/>");
-        s += figure({false, 70, 141, 1.3}, p);
-        s += figure({true, 180, 141, 1.3}, p);
-        return Draw::svgDoc(w, h, s);
+    const Pose* p = poseOf(signal);
+    if (!p) {
+        d.fail(QStringLiteral("unknown hand signal %1").arg(signal));
+        return {};
     }
-    d.fail(QStringLiteral("unknown hand signal %1").arg(signal));
-    return {};
+    const double w = 240, h = 150;
+    QString s = QStringLiteral("<rect x=\"0\" y=\"0\" width=\"%1\" height=\"%2\" fill=\"#ffffff\"/>"
+                               "<line x1=\"133\" y1=\"8\" x2=\"133\" y2=\"142\" stroke=\"#c8c8c8\" "
+                               "stroke-width=\"1\"/>")
+                    .arg(num(w), num(h));
+    // Ground shadows.
+    s += QStringLiteral("<ellipse cx=\"70\" cy=\"142\" rx=\"26\" ry=\"3\" fill=\"#d8d8d8\"/>"
+                        "<ellipse cx=\"194\" cy=\"142\" rx=\"18\" ry=\"3\" fill=\"#d8d8d8\"/>");
+    // From the front, and from his left side (his front towards the left of the picture).
+    s += figure({70, 141, 1.3, 0}, *p);
+    s += figure({196, 141, 1.3, -90}, *p);
+    return Draw::svgDoc(w, h, s);
 }
 
 } // namespace

@@ -111,11 +111,21 @@ void addPictograms(QMap<QString, Pictogram>& p) {
     p.insert(QStringLiteral("a-uturn"), [](Draw&, const QString& ink, const QString&) { return arrowUturn(ink); });
     p.insert(QStringLiteral("a-roundabout"),
              [](Draw&, const QString& ink, const QString&) { return roundabout(ink, 30, 12, 28, 18); });
-    // Interchange: the right turn leaves before the bridge on its own ramp.
+    // Interchange: the straight arrow goes over the crossing road on a bridge (the road, a bar,
+    // breaks under it); the right turn leaves before the bridge.
     p.insert(QStringLiteral("a-flyover-right"), [](Draw&, const QString& ink, const QString& paper) {
-        return Draw::arrow(QStringLiteral("M42,94 L42,72 Q42,56 60,56"), {62, 56}, 0, 12, 30, 20, ink) +
-               line(42, 24, 42, 52, 22, paper) +
-               Draw::arrow(QStringLiteral("M42,94 L42,36"), {42, 34}, -90, 12, 32, 22, ink);
+        return rect(4, 34, 92, 11, ink) + line(38, 26, 38, 53, 24, paper) +
+               Draw::arrow(QStringLiteral("M38,96 L38,20"), {38, 18}, -90, 12, 30, 18, ink) +
+               Draw::arrow(QStringLiteral("M38,92 L38,84 Q38,68 56,68 L70,68"), {72, 68}, 0, 11, 26, 16, ink);
+    });
+    // No through road: the road ends at a red bar.
+    p.insert(QStringLiteral("dead-end"), [](Draw&, const QString& ink, const QString&) {
+        return rect(40, 30, 20, 66, ink) + rect(16, 14, 68, 18, colour::red);
+    });
+    // Priority through the junction: a broad arrow along our road, a thin line for the side road.
+    p.insert(QStringLiteral("priority"), [](Draw&, const QString& ink, const QString&) {
+        return line(6, 54, 94, 54, 6, ink) +
+               Draw::arrow(QStringLiteral("M50,96 L50,34"), {50, 32}, -90, 22, 48, 28, ink);
     });
     // Interchange: the left turn is made by turning right and looping round under the bridge.
     p.insert(QStringLiteral("a-flyover-left"), [](Draw&, const QString& ink, const QString& paper) {
@@ -245,7 +255,21 @@ QString warning(Draw& d, const Args& a) {
         inner = d.text(a.get(QStringLiteral("t")), 50, cy - size / 2, size, colour::black, Align::Centre, 8);
     else
         inner = d.pict(a.get(QStringLiteral("p")), 50 - size / 2, cy - size / 2, size, colour::black, colour::yellow);
-    return warningFrame(inner);
+    const QStringList below = a.get(QStringLiteral("below")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (below.isEmpty())
+        return warningFrame(inner);
+    // A panel under the triangle for the lettering that belongs to the sign (连续下坡 and its length).
+    QString s = roundedTriangle(50, 58, 29, 3, true, colour::yellow);
+    s += roundedTriangle(50, 58, 27.6, 2.5, true, colour::black);
+    s += roundedTriangle(50, 58, 22.4, 1.5, true, colour::yellow);
+    const double top = 92, rowH = 22, h = top + 8 + rowH * below.size();
+    s += rect(8, top, 84, h - top, colour::yellow, 3) +
+         QStringLiteral("<rect x=\"9.5\" y=\"%1\" width=\"81\" height=\"%2\" rx=\"2.5\" fill=\"none\" "
+                        "stroke=\"#000000\" stroke-width=\"3\"/>")
+             .arg(num(top + 1.5), num(h - top - 3));
+    for (int i = 0; i < below.size(); ++i)
+        s += d.textFit(below[i], 50, top + 6 + i * rowH, 15, 70, colour::black, 9);
+    return Draw::svgDoc(100, h, s + inner);
 }
 
 QString prohibitionFrame(const QString& inner, bool slash, const QString& bg = colour::white) {
@@ -260,9 +284,15 @@ QString prohibition(Draw& d, const Args& a) {
     const double size = a.number(QStringLiteral("size"), 54);
     const double cy = a.number(QStringLiteral("cy"), 50);
     QString inner;
-    if (a.kv.contains(QStringLiteral("t")))
-        inner = d.textFit(a.get(QStringLiteral("t")), 50, cy - size / 4, size / 2, 62, colour::black, 12);
-    else if (a.kv.contains(QStringLiteral("p2")))
+    if (a.kv.contains(QStringLiteral("t"))) {
+        // One row, or two rows separated by ',' (停车 over 检查).
+        const QStringList rows = a.get(QStringLiteral("t")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (rows.size() == 1)
+            inner = d.textFit(rows[0], 50, cy - size / 4, size / 2, 62, colour::black, 12);
+        else
+            for (int i = 0; i < rows.size(); ++i)
+                inner += d.textFit(rows[i], 50, 27 + i * 25, 21, 52, colour::black, 10);
+    } else if (a.kv.contains(QStringLiteral("p2")))
         // Two kinds of vehicle, one above the other.
         inner = d.pict(a.get(QStringLiteral("p")), 30, 14, 40, colour::black, colour::white) +
                 d.pict(a.get(QStringLiteral("p2")), 30, 48, 40, colour::black, colour::white);
@@ -374,7 +404,15 @@ QString mandatoryRect(Draw& d, const Args& a) {
             s += QStringLiteral("<line x1=\"%1\" y1=\"8\" x2=\"%1\" y2=\"%2\" stroke=\"#ffffff\" stroke-width=\"2.5\" "
                                 "stroke-dasharray=\"8,6\"/>")
                      .arg(num(6 + slot * i), num(h - 8));
-        s += d.pict(ps[i], cx - size / 2, 8 + (ph - size) / 2, size, colour::white, bg);
+        if (a.has(QStringLiteral("down"))) {
+            // Over the lane: the arrow above a short arrow pointing down at the lane it is for.
+            const double sz = qMin(size, h - 40);
+            s += d.pict(ps[i], cx - sz / 2, 6, sz, colour::white, bg);
+            s += Draw::arrow(QStringLiteral("M%1,%2 L%1,%3").arg(num(cx), num(h - 30), num(h - 20)), {cx, h - 20}, 90,
+                             5, 16, 11, colour::white);
+        } else {
+            s += d.pict(ps[i], cx - size / 2, 8 + (ph - size) / 2, size, colour::white, bg);
+        }
     }
     if (!caption.isEmpty())
         s += d.textFit(caption, w / 2, h - 30, 20, w - 16, colour::white, 10);
@@ -384,12 +422,58 @@ QString mandatoryRect(Draw& d, const Args& a) {
 // End of a restriction: the restriction's picture in grey, crossed by thin black lines.
 QString endOf(Draw& d, const Args& a) {
     QString s = circle(50, 50, 50, colour::white) + ring(50, 50, 46, 3, colour::black);
-    s += d.pict(a.get(QStringLiteral("p")), 23, 23, 54, colour::grey, colour::white);
+    // Everything of the ended restriction turns grey, the red car of "no overtaking" too.
+    s += d.pict(a.get(QStringLiteral("p")), 23, 23, 54, colour::grey, colour::white).replace(colour::red, colour::grey);
     for (int i = -2; i <= 2; ++i) {
         const double o = i * 7.5;
         s += line(76 + o, 24 + o, 24 + o, 76 + o, 2.2, colour::black);
     }
     return Draw::svgDoc(100, 100, s);
+}
+
+// The drawing inside an SVG document, to place it in another.
+QString bodyOf(const QString& doc) {
+    const qsizetype open = doc.indexOf(QLatin1Char('>'), doc.indexOf(QLatin1String("<svg")));
+    return doc.mid(open + 1, doc.lastIndexOf(QLatin1String("</svg>")) - open - 1);
+}
+
+// A restriction for a whole area: the restriction's disc on a white panel over the word 区域;
+// at the area's end the same panel in grey, struck through.
+QString zone(Draw& d, const Args& a) {
+    const QString kind = a.get(QStringLiteral("kind"), QStringLiteral("speed"));
+    QString disc;
+    if (kind == QLatin1String("speed")) {
+        Args inner = a;
+        inner.kv.insert(QStringLiteral("kind"), QStringLiteral("speed"));
+        disc = bodyOf(limit(d, inner));
+    } else if (kind == QLatin1String("no-parking") || kind == QLatin1String("no-long-parking")) {
+        Args inner;
+        if (kind == QLatin1String("no-parking"))
+            inner.flags << QStringLiteral("cross");
+        disc = bodyOf(noParking(d, inner));
+    } else {
+        d.fail(QStringLiteral("unknown zone kind %1").arg(kind));
+    }
+    const bool end = a.has(QStringLiteral("end"));
+    QString s = rect(0, 0, 100, 130, colour::white, 5) +
+                QStringLiteral("<rect x=\"3\" y=\"3\" width=\"94\" height=\"124\" rx=\"3\" fill=\"none\" "
+                               "stroke=\"#000000\" stroke-width=\"3\"/>");
+    QString inner = QStringLiteral("<g transform=\"translate(16,12) scale(0.68)\">%1</g>").arg(disc) +
+                    d.text(QStringLiteral("区域"), 50, 86, 26, colour::black, Align::Centre, 9);
+    if (end) {
+        // Greyed out, the blue field lighter than the ring so the disc keeps its form.
+        inner.replace(colour::blue, QStringLiteral("#c4c4c4"));
+        for (const QString& c : {colour::red, colour::black})
+            inner.replace(c, colour::grey);
+        inner.replace(QLatin1String("#000000"), colour::grey);
+    }
+    s += inner;
+    if (end)
+        for (int i = -2; i <= 2; ++i) {
+            const double o = i * 7;
+            s += line(86 + 0.8 * o, 16 + 0.6 * o, 14 + 0.8 * o, 112 + 0.6 * o, 2.4, colour::black);
+        }
+    return Draw::svgDoc(100, 130, s);
 }
 
 // Approach bars before a level crossing: n red bars sloping on a white board.
@@ -429,6 +513,7 @@ void addSigns(QMap<QString, Generator>& g, QMap<QString, Pictogram>& p) {
     g.insert(QStringLiteral("end-of"), endOf);
     g.insert(QStringLiteral("bars"), bars);
     g.insert(QStringLiteral("rail-cross"), railCross);
+    g.insert(QStringLiteral("zone"), zone);
 }
 
 namespace {
@@ -446,6 +531,7 @@ const Registry& registry() {
         addMarkings(reg.generators, reg.pictograms);
         addLights(reg.generators, reg.pictograms);
         addPolice(reg.generators, reg.pictograms);
+        addScenes(reg.generators, reg.pictograms);
         return reg;
     }();
     return r;

@@ -1,8 +1,9 @@
-// qinglan-pictures --source DIR [--images DIR] [--symbol DIR] [--sheets DIR] [--svg DIR]
+// qinglan-pictures --source DIR [--images DIR] [--symbol DIR] [--study FILE] [--sheets DIR] [--svg DIR]
 //
 // Draws every picture of the manifest in DIR (data/pictures) and writes what was asked for:
 // the question pictures (extensionless JPEG files named by id), the sign pages with their PNG
-// images, one contact sheet per class, and the composed SVG sources. With no output it only
+// images, the lights and hand signals on a study page, one contact sheet per class, and the
+// composed SVG sources. With no output it only
 // checks that every picture can be drawn.
 
 #include "Pictures.h"
@@ -20,19 +21,20 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QGuiApplication app(argc, argv);
-    QString source, images, symbol, sheets, svgs;
+    QString source, images, symbol, study, sheets, svgs;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         QString* target = a == QLatin1String("--source")   ? &source
                           : a == QLatin1String("--images") ? &images
                           : a == QLatin1String("--symbol") ? &symbol
+                          : a == QLatin1String("--study")  ? &study
                           : a == QLatin1String("--sheets") ? &sheets
                           : a == QLatin1String("--svg")    ? &svgs
                                                            : nullptr;
         if (!target || i + 1 >= args.size()) {
             std::fprintf(stderr, "usage: qinglan-pictures --source DIR [--images DIR] [--symbol DIR] "
-                                 "[--sheets DIR] [--svg DIR]\n");
+                                 "[--study FILE] [--sheets DIR] [--svg DIR]\n");
             return 2;
         }
         *target = args[++i];
@@ -59,6 +61,8 @@ int main(int argc, char** argv) {
         ok = pictures::writeQuestionPictures(lib, images, &error);
     if (ok && !symbol.isEmpty())
         ok = pictures::writeSignPages(lib, symbol, &error);
+    if (ok && !study.isEmpty())
+        ok = pictures::writeSignalStudy(lib, study, &error);
     if (ok && !sheets.isEmpty())
         ok = pictures::writeContactSheets(lib, sheets, &error);
     if (ok && !svgs.isEmpty())
