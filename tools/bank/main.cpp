@@ -24,20 +24,13 @@ void err(const QString& s) {
 
 int usage() {
     err(QStringLiteral("usage:\n"
-                       "  qinglan-bank build --out FILE [--pictures DIR] [--manifest FILE] [--plain] SOURCE...
-"
-                       "      builds the bank; an existing FILE gives its counters and other tables to the new one
-"
-                       "  qinglan-bank check [--laws DIR] [--manifest FILE] SOURCE...
-"
-                       "      checks the sources, and each basis against the law texts in DIR when given
-"
-                       "  qinglan-bank merge SHIPPED LEARNER OUT
-"
-                       "      writes OUT: the questions of SHIPPED with the counters and other tables of LEARNER
-"
-                       "--manifest names the picture library's manifest.txt: every picture: must be one of its ids.
-"
+                       "  qinglan-bank build --out FILE [--pictures DIR] [--manifest FILE] [--plain] SOURCE...\n"
+                       "      builds the bank; an existing FILE gives its counters and other tables to the new one\n"
+                       "  qinglan-bank check [--laws DIR] [--manifest FILE] SOURCE...\n"
+                       "      checks the sources, and each basis against the law texts in DIR when given\n"
+                       "  qinglan-bank merge SHIPPED LEARNER OUT\n"
+                       "      writes OUT: the questions of SHIPPED with the counters and other tables of LEARNER\n"
+                       "--manifest names the picture library's manifest.txt: every picture: must be one of its ids.\n"
                        "  qinglan-bank export [--plain] FILE [OUT]\n"
                        "      writes a bank back as source text (to OUT or standard output)\n"
                        "A SOURCE may be a folder: its *.txt files are read in name order.\n"
