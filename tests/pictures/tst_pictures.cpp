@@ -233,6 +233,13 @@ private slots:
                                        << QStringLiteral("unknown hand signal wave");
         QTest::newRow("scene facing") << QStringLiteral("scene police=stop faces=up")
                                       << QStringLiteral("faces=up: us, left, right or away");
+        QTest::newRow("road base") << QStringLiteral("road base=spiral") << QStringLiteral("unknown base spiral");
+        QTest::newRow("road user") << QStringLiteral("road o=car@L1,90;rocket@L1,40")
+                                   << QStringLiteral("unknown road user rocket@L1,40");
+        QTest::newRow("road lane") << QStringLiteral("road o=car@Lx,90") << QStringLiteral("unknown road user car@Lx,90");
+        QTest::newRow("road area") << QStringLiteral("road z=lava@0,0,10,10") << QStringLiteral("unknown area lava");
+        QTest::newRow("road weather") << QStringLiteral("road weather=tornado")
+                                      << QStringLiteral("unknown weather tornado");
         QTest::newRow("zone") << QStringLiteral("zone kind=height") << QStringLiteral("unknown zone kind height");
         QTest::newRow("lamp colour") << QStringLiteral("lamp sym=brake c=purple")
                                      << QStringLiteral("c=purple: red, amber, green or blue");
