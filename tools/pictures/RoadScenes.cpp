@@ -218,7 +218,7 @@ bool shape(const QString& kind, const QString& fill, Shape* out) {
         *out = {12, 22, QStringLiteral("<g transform=\"scale(1.35)\">%1</g>").arg(s)};
     } else if (kind == QLatin1String("ped") || kind == QLatin1String("child") || kind == QLatin1String("worker") ||
                kind == QLatin1String("old")) {
-        const double k = kind == QLatin1String("child") ? 1.15 : 1.5;
+        const double k = kind == QLatin1String("child") ? 1.3 : 1.5;
         const QString coat = kind == QLatin1String("worker") ? colour::orange : fill;
         QString s = QStringLiteral("<ellipse cx=\"0\" cy=\"0\" rx=\"%1\" ry=\"%2\" fill=\"%3\" stroke=\"#222\" "
                                    "stroke-width=\"0.8\"/><circle cx=\"0\" cy=\"0\" r=\"%4\" fill=\"%5\"/>")
