@@ -161,6 +161,7 @@ private slots:
         QVERIFY2(signs >= 250, qPrintable(QString::number(signs)));
         QVERIFY2(markings >= 40, qPrintable(QString::number(markings)));
         QVERIFY(perClass.value(QStringLiteral("light")) >= 20);
+        QVERIFY(perClass.value(QStringLiteral("lamp")) >= 30);
         // Every class of the sign pages has pictures.
         for (const pictures::ClassInfo& c : pictures::classes())
             QVERIFY2(perClass.value(c.cls) > 0, qPrintable(c.cls));
@@ -232,7 +233,21 @@ private slots:
                                        << QStringLiteral("unknown hand signal wave");
         QTest::newRow("scene facing") << QStringLiteral("scene police=stop faces=up")
                                       << QStringLiteral("faces=up: us, left, right or away");
+        QTest::newRow("road base") << QStringLiteral("road base=spiral") << QStringLiteral("unknown base spiral");
+        QTest::newRow("road user") << QStringLiteral("road o=car@L1,90;rocket@L1,40")
+                                   << QStringLiteral("unknown road user rocket@L1,40");
+        QTest::newRow("road lane") << QStringLiteral("road o=car@Lx,90") << QStringLiteral("unknown road user car@Lx,90");
+        QTest::newRow("road area") << QStringLiteral("road z=lava@0,0,10,10") << QStringLiteral("unknown area lava");
+        QTest::newRow("road weather") << QStringLiteral("road weather=tornado")
+                                      << QStringLiteral("unknown weather tornado");
         QTest::newRow("zone") << QStringLiteral("zone kind=height") << QStringLiteral("unknown zone kind height");
+        QTest::newRow("lamp colour") << QStringLiteral("lamp sym=brake c=purple")
+                                     << QStringLiteral("c=purple: red, amber, green or blue");
+        QTest::newRow("lamp symbol") << QStringLiteral("lamp sym=rocket c=red")
+                                     << QStringLiteral("unknown lamp symbol rocket");
+        QTest::newRow("gear position") << QStringLiteral("control kind=gear pos=S")
+                                       << QStringLiteral("pos=S: P, R, N or D");
+        QTest::newRow("label class") << QStringLiteral("hazmat class=9") << QStringLiteral("class=9: 3, 6 or 8");
     }
     void undrawable() {
         QFETCH(QString, drawing);
@@ -289,6 +304,14 @@ private slots:
         QTest::newRow("road works orange") << "works-keep-left" << 0.1 << 0.15 << QColor(0xf0, 0x7d, 0x00);
         QTest::newRow("red lamp lit") << "light-red" << 0.5 << 0.2 << QColor(0xff, 0x2a, 0x1a);
         QTest::newRow("green lamp dark") << "light-red" << 0.5 << 0.8 << QColor(0x1b, 0x46, 0x30);
+        // Dashboard lamps in the colour that tells how urgent they are.
+        QTest::newRow("brake lamp red") << "lamp-brake-system" << 0.5 << 0.308 << QColor(0xff, 0x34, 0x26);
+        QTest::newRow("ABS lamp amber") << "lamp-abs" << 0.5 << 0.292 << QColor(0xff, 0xa8, 0x00);
+        QTest::newRow("high beam blue") << "lamp-high-beam" << 0.667 << 0.5 << QColor(0x3b, 0x86, 0xff);
+        QTest::newRow("left arrow lit") << "lamp-turn-left" << 0.3 << 0.5 << QColor(0x2f, 0xd3, 0x5c);
+        QTest::newRow("right arrow dark") << "lamp-turn-left" << 0.7 << 0.5 << QColor(0x2c, 0x2c, 0x2c);
+        QTest::newRow("class 3 red") << "hazmat-class-3" << 0.3 << 0.5 << QColor(0xd8, 0x14, 0x1c);
+        QTest::newRow("class 8 black half") << "hazmat-class-8" << 0.3 << 0.6 << QColor(Qt::black);
     }
     void questionPictureColours() {
         QFETCH(QString, id);
@@ -435,6 +458,7 @@ private slots:
             {"mark-arrow-straight-left", "mark-arrow-straight-right", paint, true},
             {"light-arrow-left-red", "light-arrow-right-red", red, false},
             {"light-arrow-left-green", "light-arrow-right-green", green, false},
+            {"lamp-turn-left", "lamp-turn-right", QColor(0x2f, 0xd3, 0x5c), true},
         };
         for (const auto& p : pairs)
             QTest::newRow(p.left) << QString::fromLatin1(p.left) << QString::fromLatin1(p.right) << p.ink << p.leans;

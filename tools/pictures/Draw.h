@@ -96,5 +96,8 @@ void addMarkings(QMap<QString, Generator>& g, QMap<QString, Pictogram>& p);
 void addLights(QMap<QString, Generator>& g, QMap<QString, Pictogram>& p);
 void addPolice(QMap<QString, Generator>& g, QMap<QString, Pictogram>& p);
 void addScenes(QMap<QString, Generator>& g, QMap<QString, Pictogram>& p);
+void addRoads(QMap<QString, Generator>& g, QMap<QString, Pictogram>& p);
+void addDashboard(QMap<QString, Generator>& g, QMap<QString, Pictogram>& p);
+void addLabels(QMap<QString, Generator>& g, QMap<QString, Pictogram>& p);
 
 } // namespace pictures

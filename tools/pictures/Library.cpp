@@ -25,6 +25,10 @@ const QList<ClassInfo>& classes() {
         {QStringLiteral("light"), 0, QStringLiteral("交通信号灯"), 180, 110},
         {QStringLiteral("police"), 0, QStringLiteral("交通警察手势信号"), 240, 160},
         {QStringLiteral("scene"), 0, QStringLiteral("路口场景"), 200, 130},
+        {QStringLiteral("lamp"), 0, QStringLiteral("仪表指示灯和警告灯"), 130, 64},
+        {QStringLiteral("control"), 0, QStringLiteral("操纵装置"), 180, 110},
+        {QStringLiteral("hazmat"), 0, QStringLiteral("危险货物标志"), 170, 100},
+        {QStringLiteral("first-aid"), 0, QStringLiteral("急救"), 170, 110},
     };
     return list;
 }

@@ -532,6 +532,9 @@ const Registry& registry() {
         addLights(reg.generators, reg.pictograms);
         addPolice(reg.generators, reg.pictograms);
         addScenes(reg.generators, reg.pictograms);
+        addRoads(reg.generators, reg.pictograms);
+        addDashboard(reg.generators, reg.pictograms);
+        addLabels(reg.generators, reg.pictograms);
         return reg;
     }();
     return r;
