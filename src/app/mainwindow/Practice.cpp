@@ -169,6 +169,7 @@ void MainForm::Get_DATA(int kind) {
 }
 
 void MainForm::applyPracticeLayout(Practice mode) {
+    Timer2->stop();
     const bool random = mode == Practice::Random;
     const bool review = mode == Practice::ErrorReview;
     bsSkinGroupBox1->show();
@@ -249,7 +250,10 @@ void MainForm::showErrCountBox() {
     Err_CS_XS->setVisible(optionOn("bsSkinCheckRadioBox4", false));
 }
 
+// A move by the learner drops a pending auto-advance, which would otherwise skip the question
+// just reached. The advance itself runs these after the timer has stopped.
 void MainForm::DataSetFirst1Execute() {
+    Timer2->stop();
     boundDataSet()->first();
     GET_Test_ID();
     if (bsSkinTabControl1->tabIndex() == 4)
@@ -258,6 +262,7 @@ void MainForm::DataSetFirst1Execute() {
 }
 
 void MainForm::DataSetPrior1Execute() {
+    Timer2->stop();
     Dataset* d = boundDataSet();
     if (!d->bof())
         d->prior();
@@ -268,6 +273,7 @@ void MainForm::DataSetPrior1Execute() {
 }
 
 void MainForm::DataSetNext1Execute() {
+    Timer2->stop();
     Dataset* d = boundDataSet();
     if (!d->eof())
         d->next();
@@ -278,6 +284,7 @@ void MainForm::DataSetNext1Execute() {
 }
 
 void MainForm::DataSetLast1Execute() {
+    Timer2->stop();
     boundDataSet()->last();
     GET_Test_ID();
     if (bsSkinTabControl1->tabIndex() == 4)
@@ -295,6 +302,7 @@ bool MainForm::lookupInBank(const QString& number) {
 }
 
 void MainForm::bsSkinButton5Click() {
+    Timer2->stop();
     lookupInBank(ID_Question->text());
     GET_Test_ID();
 }
@@ -305,6 +313,7 @@ void MainForm::ID_QuestionKeyDown(int key) {
 }
 
 void MainForm::bsSkinButton6Click() {
+    Timer2->stop();
     lookupInBank(QString::number(randomQuestionNumber(Question_Count)));
     GET_Test_ID();
 }
@@ -402,6 +411,7 @@ void MainForm::del_Error() {
 // ---- chapter selector
 
 void MainForm::bsSkinComboBox1Change() {
+    Timer2->stop();
     const int c = bsSkinComboBox1->currentIndex();
     const auto& chapters = catalogue::chapters();
     bsSkinComboBox2->clear();
@@ -424,6 +434,7 @@ void MainForm::bsSkinComboBox1Change() {
 }
 
 void MainForm::bsSkinComboBox2Change() {
+    Timer2->stop();
     const int c = bsSkinComboBox1->currentIndex();
     const int r = bsSkinComboBox2->currentIndex();
     const auto& chapters = catalogue::chapters();
