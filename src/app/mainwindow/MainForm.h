@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLockFile>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,12 +13,15 @@
 #include <QTimer>
 #include <memory>
 
+#include "bank/BankStore.h"
 #include "bank/DataSource.h"
 #include "exam/ExamPaper.h"
+#include "files/FolderLock.h"
 #include "skin/DBText.h"
 #include "skin/TabControl.h"
 #include "skin/Widgets.h"
 
+class Checkpointer;
 class Dataset;
 
 // The one window in which all work happens.
@@ -192,6 +194,10 @@ public:
     // Enables first/prior and next/last by the begin and end flags of the bound dataset.
     void updateNavigationActions();
 
+    // SIGTERM and the like: the normal close, once any modal dialog is out of the way.
+    void requestShutdown();
+    Checkpointer* checkpointer() const { return m_checkpoint; }
+
     static QString homePage();
     static QString damagedFilesText();
     static QString alreadyRunningText();
@@ -208,6 +214,8 @@ private:
     void buildFreePanels();
     void buildStatusBar();
     void failurePathF();
+    void abandonStart(const QString& text);
+    bool temporaryFolderUsable(qint64 neededBytes);
     void openHomePage();
     void endProcess();
     void selectMode(int tab, const QString& caption);
@@ -226,5 +234,11 @@ private:
 
     State m_state = State::Created;
     bool m_shown = false;
-    std::unique_ptr<QLockFile> m_instanceLock;
+    bool m_closeWhenShown = false;
+    bool m_toldRecordWaits = false;
+    // One run per program folder and per work folder.
+    FolderLock m_appLock;
+    FolderLock m_workLock;
+    std::unique_ptr<bankstore::Store> m_store;
+    Checkpointer* m_checkpoint = nullptr;
 };
