@@ -1,7 +1,8 @@
 #!/bin/bash
 # Set-up, build and run for a Debian 12 machine.
 #   ./qinglan.sh run    installs what is missing, builds, and starts the program from build/dist/
-#   ./qinglan.sh test   installs what is missing, builds, and runs every test
+#   ./qinglan.sh test   installs what is missing, builds, and runs every test (in CI, once more
+#                       under AddressSanitizer and UndefinedBehaviorSanitizer, in build-sanitize/)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -43,8 +44,16 @@ case "${1:-}" in
   test)
     install_packages
     build
-    cd build
-    exec ctest --output-on-failure
+    (cd build && ctest --output-on-failure)
+    # CI runs the suite once more on a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+    if [ "${CI:-}" = "true" ]; then
+      cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQINGLAN_WERROR=ON \
+        -DQINGLAN_SANITIZE=ON -DQINGLAN_BENCHMARKS=OFF
+      cmake --build build-sanitize -j"$(nproc)"
+      cd build-sanitize
+      ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        exec ctest --output-on-failure
+    fi
     ;;
   *)
     echo "usage: $0 run|test" >&2

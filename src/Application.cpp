@@ -1,10 +1,10 @@
 #include "Application.h"
 
-#include "app/dialogs/AboutForm.h"
-#include "app/mainwindow/MainForm.h"
 #include "app/Objects.h"
-#include "bank/DataModule.h"
+#include "app/dialogs/AboutForm.h"
 #include "app/dialogs/OptionForm.h"
+#include "app/mainwindow/MainForm.h"
+#include "bank/DataModule.h"
 #include "skin/Skin.h"
 #include "app/ShutdownSignals.h"
 
@@ -18,6 +18,10 @@ Objects g_objects;
 
 Objects& objects() {
     return g_objects;
+}
+
+QWidget* mainWindow() {
+    return g_objects.form1;
 }
 
 void createObjects() {

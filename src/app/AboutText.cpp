@@ -32,10 +32,6 @@ QString versionString(QStringView version) {
     return numbers.join(QLatin1Char('.'));
 }
 
-QString programVersion() {
-    return versionString(QString::fromUtf8(buildconfig::kVersion));
-}
-
 QString versionLine(QStringView version) {
     return QStringLiteral("当前版本为：Ver") + versionString(version);
 }

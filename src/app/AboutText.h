@@ -9,8 +9,6 @@ namespace about {
 // The program's version as four numbers without leading zeros ("1.4.5.24"). A version with
 // fewer parts is filled up with zeros; an empty or malformed one gives "0.0.0.0".
 QString versionString(QStringView version);
-// The version of this build, compiled in from the project version.
-QString programVersion();
 // 当前版本为：Ver1.4.5.24
 QString versionLine(QStringView version);
 

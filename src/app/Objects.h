@@ -14,5 +14,8 @@ struct Objects {
 };
 
 Objects& objects();
+// The main window as a plain widget, for code that only needs to lock or place itself on it.
+class QWidget;
+QWidget* mainWindow();
 void createObjects();
 void destroyObjects();

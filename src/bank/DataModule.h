@@ -20,7 +20,7 @@ public:
     // the bank has the table and columns the program reads. Throws DbError.
     void openAll();
 
-    // Statements 4 to 8 go through ADOQuery2: close it, replace its text, open or execute.
+    // The error-book statements go through ADOQuery2: close it, replace its text, open or execute.
     void runOnQuery2(const QString& statement, bool isSelect);
 
     static const QStringList& requiredColumns();

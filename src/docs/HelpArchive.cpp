@@ -74,7 +74,7 @@ struct EntryPath {
 
 // False when the name would land outside the destination.
 bool splitName(std::string name, EntryPath* out) {
-    // Archives made on Windows may separate with either slash.
+    // Some archivers separate folders with a backslash.
     std::replace(name.begin(), name.end(), '\\', '/');
     if (name.empty() || name.front() == '/')
         return false;

@@ -1,5 +1,7 @@
 #include "exam/ExamPaper.h"
 
+#include "practice/ErrorBook.h"
+
 #include <QStringList>
 
 namespace exam {
@@ -173,14 +175,7 @@ QString confirmHandIn(int unanswered) {
 }
 
 QString wrongAnswersStatement(const QList<int>& ids) {
-    if (ids.isEmpty())
-        return QString();
-    QStringList numbers;
-    numbers.reserve(ids.size());
-    for (int id : ids)
-        numbers << QString::number(id);
-    return QStringLiteral("update question set error=error+1 where (questionid in (") + numbers.join(QLatin1Char(',')) +
-           QStringLiteral("))");
+    return ErrorBook::addAllStatement(ids);
 }
 
 } // namespace exam

@@ -203,10 +203,6 @@ IniDocument IniFile::read() const {
     return IniDocument::fromBytes(file.readAll());
 }
 
-QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const {
-    return read().value(section, key).value_or(defaultValue);
-}
-
 QString IniFile::specialFileText(const QString& path) {
     return QStringLiteral(
                "设置文件 %1 是一个%2，不是普通文件，设置没有保存。\n请删除它，本程序下次退出时会重新建立设置文件。")

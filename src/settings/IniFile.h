@@ -15,7 +15,7 @@ struct IniEntry {
 // changes only the line of its key and leaves comments, blank lines, unknown lines and the
 // order of everything else exactly as they were.
 //
-// The rules are those of the Windows profile functions: section and key names match without
+// The rules are the long-standing ones of profile files: section and key names match without
 // regard to case (the first match wins), a value read is cut to 2047 bytes, a write replaces a
 // value in place or appends its key after the last key of its section, and a missing section
 // is appended to the end. Text is GBK, or UTF-8 when the file starts with a UTF-8 byte-order
@@ -63,7 +63,6 @@ public:
     const QString& path() const { return m_path; }
 
     IniDocument read() const;
-    QString readString(const QString& section, const QString& key, const QString& defaultValue) const;
 
     // On failure (the file cannot be read back or replaced, the folder is missing or read-only,
     // the disk is full) nothing changes on disk and *error says "Unable to write to <path>".

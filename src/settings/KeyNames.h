@@ -2,8 +2,8 @@
 #include <QString>
 #include <Qt>
 
-// Hotkeys are stored and compared as Windows virtual-key codes, the codes option.ini holds on
-// every platform. Qt's key codes are translated here; the native key code of the platform is
+// Hotkeys are stored and compared as virtual-key codes (49 is the digit 1, 36 is Home), the
+// codes option.ini holds. Qt's key codes are translated here; the native key code of the platform is
 // not used (an X11 keysym, and 0 on the offscreen platform).
 namespace keys {
 

@@ -40,10 +40,6 @@ void TabControl::setTabIndex(int index) {
     m_buttons[index]->setChecked(true);
 }
 
-QString TabControl::tabText(int index) const {
-    return index >= 0 && index < m_buttons.size() ? m_buttons[index]->text() : QString();
-}
-
 void TabControl::addPage(QWidget* page) {
     m_pages << page;
     page->setGeometry(pageRect());

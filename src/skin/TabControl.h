@@ -19,7 +19,6 @@ public:
     int previousTabIndex() const { return m_previous; }
     void setTabIndex(int index); // silent
     QToolButton* tabButton(int index) const { return m_buttons.value(index); }
-    QString tabText(int index) const;
 
     // Widgets that fill the page area below the tabs.
     void addPage(QWidget* page);

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
-#include "app/dialogs/AboutForm.h"
 #include "app/AboutText.h"
-#include "app/mainwindow/MainForm.h"
 #include "app/Objects.h"
+#include "app/dialogs/AboutForm.h"
+#include "app/mainwindow/MainForm.h"
 
 #include <QPushButton>
 #include <QUrlQuery>
@@ -28,7 +28,7 @@ void openFromMenu(StartedApp& app) {
 }
 
 void clickLink(const char* name) {
-    auto* link = control<LinkLabel>(name);
+    auto* link = control<ClickLabel>(name);
     QVERIFY2(link->isVisible(), name);
     QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(5, link->height() / 2));
 }
@@ -44,7 +44,7 @@ about::Links allLinks() {
     return l;
 }
 
-// The prepared letter as the program's description writes it, with encoded line breaks.
+// The prepared letter, word for word, with encoded line breaks.
 const char* const kLetter = "尊敬的软件开发作者：%0d%0a    您好！%0d%0a    谢谢你开发了这么好的软件。%0d%0a"
                             "    我是你的用户XXX,%0d%0a%0d%0a%0d%0a%0d%0a%0d%0a    此致%0d%0a敬礼%0d%0a";
 
@@ -89,7 +89,7 @@ private slots:
             QPoint place;
         } links[] = {{"bsknlnklbl2", {300, 124}}, {"bsknlnklbl1", {284, 148}}, {"bsknlnklbl3", {272, 172}}};
         for (const auto& l : links) {
-            auto* link = control<LinkLabel>(l.name);
+            auto* link = control<ClickLabel>(l.name);
             QCOMPARE(link->pos(), l.place);
             QCOMPARE(link->height(), 17);
             QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
@@ -97,9 +97,9 @@ private slots:
         }
         // The build's addresses decide which links there are; by default there are none.
         const about::Links built = about::Links::fromBuild();
-        QCOMPARE(control<LinkLabel>("bsknlnklbl1")->isVisible(), !built.homePage.isEmpty());
-        QCOMPARE(control<LinkLabel>("bsknlnklbl2")->isVisible(), !built.imAddress.isEmpty());
-        QCOMPARE(control<LinkLabel>("bsknlnklbl3")->isVisible(), !built.mail.isEmpty());
+        QCOMPARE(control<ClickLabel>("bsknlnklbl1")->isVisible(), !built.homePage.isEmpty());
+        QCOMPARE(control<ClickLabel>("bsknlnklbl2")->isVisible(), !built.imAddress.isEmpty());
+        QCOMPARE(control<ClickLabel>("bsknlnklbl3")->isVisible(), !built.mail.isEmpty());
     }
 
     void versionString_data() {
@@ -180,9 +180,9 @@ private slots:
             links.mail.clear();
         dialog()->setLinks(links);
         openFromMenu(app);
-        QCOMPARE(control<LinkLabel>("bsknlnklbl1")->isVisible(), homePage);
-        QCOMPARE(control<LinkLabel>("bsknlnklbl2")->isVisible(), im);
-        QCOMPARE(control<LinkLabel>("bsknlnklbl3")->isVisible(), mail);
+        QCOMPARE(control<ClickLabel>("bsknlnklbl1")->isVisible(), homePage);
+        QCOMPARE(control<ClickLabel>("bsknlnklbl2")->isVisible(), im);
+        QCOMPARE(control<ClickLabel>("bsknlnklbl3")->isVisible(), mail);
         QCOMPARE(about::mailUrl(links, QDateTime::currentDateTime()).isEmpty(), !mail);
     }
 
@@ -190,9 +190,9 @@ private slots:
         StartedApp app(3);
         dialog()->setLinks(allLinks());
         openFromMenu(app);
-        QCOMPARE(control<LinkLabel>("bsknlnklbl1")->text(), QStringLiteral("网址：https://qinglan.example/"));
-        QCOMPARE(control<LinkLabel>("bsknlnklbl2")->text(), QStringLiteral("QQ：12345678"));
-        QCOMPARE(control<LinkLabel>("bsknlnklbl3")->text(), QStringLiteral("E-mail：me@ql.example"));
+        QCOMPARE(control<ClickLabel>("bsknlnklbl1")->text(), QStringLiteral("网址：https://qinglan.example/"));
+        QCOMPARE(control<ClickLabel>("bsknlnklbl2")->text(), QStringLiteral("QQ：12345678"));
+        QCOMPARE(control<ClickLabel>("bsknlnklbl3")->text(), QStringLiteral("E-mail：me@ql.example"));
         clickLink("bsknlnklbl1");
         clickLink("bsknlnklbl2");
         QCOMPARE(app.platform.opened,
@@ -203,7 +203,7 @@ private slots:
         about::Links longer = allLinks();
         longer.homePage = QStringLiteral("https://qinglan.example/a/rather/long/path/to/the/home/page/index.html");
         dialog()->setLinks(longer);
-        auto* home = control<LinkLabel>("bsknlnklbl1");
+        auto* home = control<ClickLabel>("bsknlnklbl1");
         QVERIFY2(home->text().endsWith(QChar(0x2026)), qPrintable(home->text()));
         QCOMPARE(home->toolTip(), QStringLiteral("网址：") + longer.homePage);
         QVERIFY(home->geometry().right() < control<QPushButton>("bsknbtn1")->x());
@@ -236,7 +236,6 @@ private slots:
         app.platform.clock = first.addSecs(60);
         clickLink("bsknlnklbl3");
         QCOMPARE(app.platform.opened.size(), 2);
-        QCOMPARE(control<LinkLabel>("bsknlnklbl3")->URL, app.platform.opened.last());
 
         const QString times[] = {QStringLiteral("2008年3月5日 星期三 9时7分3秒"),
                                  QStringLiteral("2008年3月5日 星期三 9时8分3秒")};

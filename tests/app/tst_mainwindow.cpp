@@ -217,7 +217,30 @@ private slots:
         QCOMPARE(statusClockText(when), text);
         StartedApp app(3);
         app.platform.clock = when;
-        QTRY_COMPARE_WITH_TIMEOUT(app.form->bsSkinStatusPanel2->text(), text, 3000);
+        // The tick is fired here rather than waited for: the timer's own wiring is what counts.
+        QTimer* clock = app.form->timer3;
+        QVERIFY(clock->isActive());
+        QCOMPARE(clock->interval(), 1000);
+        QVERIFY(QMetaObject::invokeMethod(clock, "timeout"));
+        QCOMPARE(app.form->bsSkinStatusPanel2->text(), text);
+    }
+
+    // Every picture the window asks for by name is found when the window is built: each menu
+    // command and tab shows an icon, and the answer marks and the window icon are there.
+    void everyIconResolvesAtRunTime() {
+        StartedApp app(3);
+        MainForm* f = app.form;
+        const auto drawn = [](const QIcon& icon) { return !icon.isNull() && !icon.pixmap(16, 16).isNull(); };
+        for (QMenu* menu : {f->N1, f->N10, f->N18, f->N15})
+            for (QAction* a : menu->actions())
+                QVERIFY2(a->isSeparator() || drawn(a->icon()), qPrintable(a->objectName()));
+        QCOMPARE(f->bspngmglst1->count(), practice::kTabCount);
+        for (int i = 0; i < f->bspngmglst1->count(); ++i)
+            QVERIFY2(drawn(f->bspngmglst1->icon(i)), qPrintable(QString::number(i)));
+        QCOMPARE(f->bsPngImageList1->count(), 2);
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(drawn(f->bsPngImageList1->icon(i)));
+        QVERIFY(drawn(f->windowIcon()));
     }
 
     void shellCommands() {

@@ -5,6 +5,7 @@
 #include "bank/DataModule.h"
 #include "bank/DbError.h"
 #include "bank/LawCheck.h"
+#include "practice/ErrorBook.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -118,28 +119,29 @@ private slots:
 
     void statementsOnTheErrorBook() {
         openFixture({{4, 3}});
-        // 4: read one counter.
-        m_dm->runOnQuery2(QStringLiteral("select error from QUESTION where questionid=4"), true);
-        QCOMPARE(m_dm->ADOQuery2->fieldText(QStringLiteral("Error")), QStringLiteral("3"));
-        // 5 twice: two more; the dataset is closed after an update.
-        m_dm->runOnQuery2(QStringLiteral("update question set error=error+1 where questionid=9"), false);
-        m_dm->runOnQuery2(QStringLiteral("update question set error=error+1 where questionid=9"), false);
+        ErrorBook book(*m_dm);
+        QCOMPARE(book.counter(4), 3);
+        QCOMPARE(book.counter(99), 0);
+        // Two more; the dataset is closed after an update.
+        book.add(9);
+        book.add(9);
         QVERIFY(!m_dm->ADOQuery2->isOpen());
-        // 8: every wrong exam answer at once.
-        m_dm->runOnQuery2(QStringLiteral("update question set error=error+1 where (questionid in (2,9,11))"), false);
-        // 6: the list, in question order.
-        m_dm->runOnQuery2(QStringLiteral("select * from QUESTION where ERROR>0"), true);
+        // Every wrong exam answer at once; none at all changes nothing.
+        book.addAll({2, 9, 11});
+        book.addAll({});
+        // The list, in question order.
+        QCOMPARE(book.reload(), 4);
         QStringList ids;
         for (m_dm->ADOQuery2->first(); !m_dm->ADOQuery2->eof(); m_dm->ADOQuery2->next())
             ids << m_dm->ADOQuery2->fieldText(QStringLiteral("QuestionID"));
         QCOMPARE(ids, QStringList({"2", "4", "9", "11"}));
         QCOMPARE(counters(), QList<int>({0, 1, 0, 3, 0, 0, 0, 0, 3, 0, 1, 0}));
-        // 7: back to zero whatever it was.
-        m_dm->runOnQuery2(QStringLiteral("update question set error=0 where questionid=9"), false);
+        // Back to zero whatever it was.
+        book.clear(9);
         QCOMPARE(counters()[8], 0);
-        // 9: all at once, straight on the connection.
-        m_dm->ADOConnection1->execute(QStringLiteral("Update Question Set Error=0"));
+        book.clearAll();
         QCOMPARE(counters(), QList<int>(12, 0));
+        QCOMPARE(book.reload(), 0);
     }
 
     void aFailingStatementRaises() {
@@ -213,13 +215,18 @@ private slots:
     }
 
     void catalogueSectionsCoverTheBankWithoutGaps() {
-        int expected = 1;
-        for (int n = 1; n <= 1371; ++n) {
-            const auto r = catalogue::sectionRange(catalogue::sectionOf(n));
-            QVERIFY2(r && r->first <= n && n <= r->last, qPrintable(QString::number(n)));
-            expected = n + 1;
+        // Section by section: each starts right after the one before, and every number in its
+        // range belongs to it, so there is neither a gap nor an overlap.
+        int next = 1;
+        while (next <= 1371) {
+            const QString section = catalogue::sectionOf(next);
+            const auto r = catalogue::sectionRange(section);
+            QVERIFY2(r && r->first == next && r->last >= next, qPrintable(QString::number(next)));
+            for (int n = r->first; n <= r->last; ++n)
+                QCOMPARE(catalogue::sectionOf(n), section);
+            next = r->last + 1;
         }
-        QCOMPARE(expected, 1372);
+        QCOMPARE(next, 1372);
         QCOMPARE(catalogue::sectionOf(1372), QString());
     }
 

@@ -4,11 +4,11 @@
 
 #include "HelpConfig.h"
 #include "TestSupport.h"
-#include "app/mainwindow/MainForm.h"
 #include "app/Objects.h"
+#include "app/mainwindow/MainForm.h"
+#include "app/mainwindow/PageGuard.h"
 #include "docs/FolderTree.h"
 #include "docs/HelpArchive.h"
-#include "app/mainwindow/PageGuard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -672,7 +672,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(work));
     }
 
-    void damagedArchiveAtStartUpTakesFailurePathF() {
+    void damagedArchiveAtStartUpWarnsAndEndsTheProcess() {
         FakePlatform p;
         QueuedPresenter messages;
         ObjectsGuard objectsGoFirst;

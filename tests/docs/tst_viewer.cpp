@@ -3,6 +3,7 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QtTest>
 
 class TestViewer : public QObject {
@@ -61,6 +62,24 @@ private slots:
         // Back to practice: the question panel returns.
         f->N2->trigger();
         QVERIFY(!f->bskngrpbx1->isVisible() && f->bsSkinGroupBox1->isVisible());
+    }
+
+    // Each entry of the signs list opens the page of that name, and there is a page for each.
+    void theSignsListMatchesTheSignPages() {
+        StartedApp app(3);
+        MainForm* f = app.form;
+        const QString symbol = app.platform.workPath() + QStringLiteral("symbol/");
+        f->N12->trigger();
+        for (int i = 0; i < f->bskncmbx2->count(); ++i) {
+            f->bskncmbx2->setCurrentIndex(i);
+            emit f->bskncmbx2->activated(i);
+            const QString page = f->wb1->property("page").toString();
+            QCOMPARE(page, symbol + QStringLiteral("%1.htm").arg(i + 1));
+            const QString html = QString::fromUtf8(readFile(page));
+            QVERIFY2(html.contains(QStringLiteral("<title>%1</title>").arg(f->bskncmbx2->itemText(i))),
+                     qPrintable(page));
+        }
+        QVERIFY(!QFileInfo::exists(symbol + QStringLiteral("%1.htm").arg(f->bskncmbx2->count() + 1)));
     }
 
     void aMissingPageSaysSo() {

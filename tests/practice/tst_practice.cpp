@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "app/mainwindow/MainForm.h"
+#include "app/mainwindow/PictureLoader.h"
 #include "bank/Catalogue.h"
 #include "bank/DataModule.h"
 #include "practice/RandomGenerator.h"
@@ -294,14 +295,58 @@ private slots:
                  true);
     }
 
+    // The decoder follows the extension; without one the content decides among four formats.
+    void pictureLoaderBranches_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("writeAs"); // empty: no file; "junk": bytes no decoder takes
+        QTest::addColumn<QString>("error");      // empty when the picture loads
+        QTest::newRow("bmp") << "a.bmp" << QByteArray("bmp") << "";
+        QTest::newRow("upper-case BMP") << "a.BMP" << QByteArray("bmp") << "";
+        QTest::newRow("ico") << "a.ico" << QByteArray("ico") << "";
+        QTest::newRow("no extension, JPEG") << "a" << QByteArray("jpeg") << "";
+        QTest::newRow("no extension, bitmap") << "b" << QByteArray("bmp") << "";
+        QTest::newRow("no extension, PNG is refused") << "c" << QByteArray("png") << "Invalid picture format";
+        QTest::newRow("other extension") << "a.png" << QByteArray("png") << "Unknown picture file extension (.png)";
+        QTest::newRow("missing file") << "gone.bmp" << QByteArray() << "Cannot open file";
+        QTest::newRow("damaged bitmap") << "d.bmp" << QByteArray("junk") << "Cannot read picture";
+    }
+    void pictureLoaderBranches() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, writeAs);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        if (writeAs == "junk") {
+            QVERIFY(writeFile(path, QByteArray("BM this is not a bitmap")));
+        } else if (!writeAs.isEmpty()) {
+            QImage image(16, 12, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QVERIFY(image.save(path, writeAs.constData()));
+        }
+        try {
+            const QPixmap pixmap = loadQuestionPicture(path);
+            QVERIFY2(error.isEmpty(), "loaded a picture that should be refused");
+            QCOMPARE(pixmap.size(), QSize(16, 12));
+        } catch (const std::runtime_error& e) {
+            QVERIFY2(!error.isEmpty(), e.what());
+            QVERIFY2(QString::fromUtf8(e.what()).startsWith(error), e.what());
+        }
+    }
+
     void everyCatalogueRowStartsWhereItShould_data() {
         QTest::addColumn<int>("chapter");
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("start");
+        // The first number of the range the caption shows ("… 442-471") is the question shown.
+        const QRegularExpression range(QStringLiteral("(\\d+)-\\d+\\s*$"));
         const auto& chapters = catalogue::chapters();
         for (int c = 0; c <= 6; ++c)
-            for (int r = 0; r < chapters[c].rows.size(); ++r)
-                QTest::newRow(qPrintable(chapters[c].rows[r].caption)) << c << r << chapters[c].rows[r].start;
+            for (int r = 0; r < chapters[c].rows.size(); ++r) {
+                const QString caption = chapters[c].rows[r].caption;
+                const auto m = range.match(caption);
+                QVERIFY2(m.hasMatch(), qPrintable(caption));
+                QTest::newRow(qPrintable(caption)) << c << r << m.captured(1).toInt();
+            }
     }
     void everyCatalogueRowStartsWhereItShould() {
         QFETCH(int, chapter);

@@ -1,11 +1,12 @@
 #include "TestSupport.h"
-#include "app/mainwindow/MainForm.h"
 #include "app/Objects.h"
+#include "app/dialogs/OptionForm.h"
+#include "app/mainwindow/MainForm.h"
 #include "bank/BankFile.h"
 #include "bank/DataModule.h"
 #include "settings/IniFile.h"
 #include "settings/KeyNames.h"
-#include "app/dialogs/OptionForm.h"
+#include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 
 #include <QCheckBox>
@@ -352,7 +353,7 @@ private slots:
         QTest::newRow("Space") << int(Qt::Key_Space) << none << 32;
         QTest::newRow("Insert") << int(Qt::Key_Insert) << none << 45;
         QTest::newRow("Delete") << int(Qt::Key_Delete) << none << 46;
-        QTest::newRow("Windows key") << int(Qt::Key_Meta) << none << 91;
+        QTest::newRow("Meta key") << int(Qt::Key_Meta) << none << 91;
         QTest::newRow("Applications key") << int(Qt::Key_Menu) << none << 93;
         QTest::newRow("keypad *") << int(Qt::Key_Asterisk) << keypad << 106;
         QTest::newRow("keypad +") << int(Qt::Key_Plus) << keypad << 107;
@@ -437,6 +438,100 @@ private slots:
         }
         QCOMPARE(readFile(iniPath(p)), kDefaultFile);
         QVERIFY(messages.shown.isEmpty());
+    }
+
+    // Each typed setting reads the control its key is stored from: flipping that control, and
+    // only it, flips the setting.
+    void typedSettingsReadTheirControls_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("setting");
+        using S = settings::Switch;
+        QTest::newRow("autoNext") << "Auto_Next" << int(S::AutoNext);
+        QTest::newRow("showAnswer") << "Auto_Ans" << int(S::ShowAnswer);
+        QTest::newRow("autoAddError") << "Auto_Add_Err" << int(S::AutoAddError);
+        QTest::newRow("showErrorCount") << "D_Err_Count" << int(S::ShowErrorCount);
+        QTest::newRow("addExamErrors") << "Auto_Test_All_Err" << int(S::AddExamErrors);
+        QTest::newRow("sound") << "Voice" << int(S::Sound);
+        QTest::newRow("confirmHandIn") << "Examine" << int(S::ConfirmHandIn);
+        QTest::newRow("confirmAdd") << "Add_Err_Cue" << int(S::ConfirmAdd);
+        QTest::newRow("confirmDelete") << "Del_Err_Cue" << int(S::ConfirmDelete);
+    }
+    void typedSettingsReadTheirControls() {
+        QFETCH(QString, key);
+        QFETCH(int, setting);
+        FakePlatform p;
+        QueuedPresenter messages;
+        Objects4 run;
+        OptionDialog* d = run.dialog();
+        const auto accessors = std::array<bool (settings::Settings::*)() const, settings::kSwitchCount>{
+            &settings::Settings::autoNext,      &settings::Settings::showAnswer,
+            &settings::Settings::autoAddError,  &settings::Settings::showErrorCount,
+            &settings::Settings::addExamErrors, &settings::Settings::sound,
+            &settings::Settings::confirmHandIn, &settings::Settings::confirmAdd,
+            &settings::Settings::confirmDelete};
+        const auto all = [&] {
+            QList<bool> out;
+            const settings::Settings now = d->settings();
+            for (auto a : accessors)
+                out << (now.*a)();
+            return out;
+        };
+        const auto it = std::find_if(settings::switches().begin(), settings::switches().end(),
+                                     [&](const settings::SwitchKey& k) { return key == QLatin1String(k.key); });
+        QVERIFY(it != settings::switches().end());
+        const QList<bool> before = all();
+        auto* box = child<QCheckBox>(d, it->control);
+        box->setChecked(!box->isChecked());
+        QList<bool> expected = before;
+        expected[setting] = !expected[setting];
+        QCOMPARE(all(), expected);
+        QCOMPARE(d->settings().isOn(settings::Switch(setting)), box->isChecked());
+    }
+
+    void typedHotkeysReadTheirCodeLabels_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("action");
+        using A = settings::Action;
+        QTest::newRow("AnswerA") << "key_A_ascii" << int(A::AnswerA);
+        QTest::newRow("AnswerB") << "key_B_ascii" << int(A::AnswerB);
+        QTest::newRow("AnswerC") << "key_C_ascii" << int(A::AnswerC);
+        QTest::newRow("AnswerD") << "key_D_ascii" << int(A::AnswerD);
+        QTest::newRow("First") << "key_F_ascii" << int(A::First);
+        QTest::newRow("Prior") << "key_P_ascii" << int(A::Prior);
+        QTest::newRow("Next") << "key_N_ascii" << int(A::Next);
+        QTest::newRow("Last") << "key_E_ascii" << int(A::Last);
+    }
+    void typedHotkeysReadTheirCodeLabels() {
+        QFETCH(QString, key);
+        QFETCH(int, action);
+        FakePlatform p;
+        QueuedPresenter messages;
+        Objects4 run;
+        OptionDialog* d = run.dialog();
+        const auto it = std::find_if(settings::hotkeys().begin(), settings::hotkeys().end(),
+                                     [&](const settings::HotkeyKey& k) { return key == QLatin1String(k.codeKey); });
+        QVERIFY(it != settings::hotkeys().end());
+        child<QLabel>(d, it->codeLabel)->setText(QStringLiteral(" 77 "));
+        QCOMPARE(d->settings().hotkeyCode(settings::Action(action)), 77);
+        const auto codes = d->settings().hotkeyCodes();
+        QCOMPARE(std::count(codes.begin(), codes.end(), 77), 1);
+        // A code that is not a number stops the key press that needs it.
+        child<QLabel>(d, it->codeLabel)->setText(QStringLiteral("7x"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, d->settings().hotkeyCodes());
+    }
+
+    // Every control named in the settings tables is in the dialog, with the right type.
+    void everyNamedControlExists() {
+        FakePlatform p;
+        QueuedPresenter messages;
+        Objects4 run;
+        OptionDialog* d = run.dialog();
+        for (const auto& s : settings::switches())
+            QVERIFY2(d->findChild<QCheckBox*>(QLatin1String(s.control)), s.control);
+        for (const auto& h : settings::hotkeys()) {
+            QVERIFY2(d->findChild<QLineEdit*>(QLatin1String(h.box)), h.box);
+            QVERIFY2(d->findChild<QLabel*>(QLatin1String(h.codeLabel)), h.codeLabel);
+        }
     }
 
     void autoNextOffLoadsTheDelayDisabled() {
@@ -670,7 +765,7 @@ private slots:
         QTest::newRow("Delete") << int(Qt::Key_Delete) << none;
         QTest::newRow("Insert") << int(Qt::Key_Insert) << none;
         QTest::newRow("Num Lock") << int(Qt::Key_NumLock) << none;
-        QTest::newRow("Windows key") << int(Qt::Key_Meta) << none;
+        QTest::newRow("Meta key") << int(Qt::Key_Meta) << none;
         QTest::newRow("Shift") << int(Qt::Key_Shift) << int(Qt::ShiftModifier);
         QTest::newRow("Ctrl") << int(Qt::Key_Control) << int(Qt::ControlModifier);
         QTest::newRow("Alt") << int(Qt::Key_Alt) << int(Qt::AltModifier);

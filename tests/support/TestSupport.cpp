@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QtTest>
 #include <cstdlib>
 
 FakePlatform::FakePlatform() {
@@ -30,12 +31,14 @@ FakePlatform::~FakePlatform() {
 }
 
 namespace {
-// A test never waits on a real dialog: a message nobody queued for is logged and answered.
+// A test never waits on a real dialog: a message nobody queued for fails the running test, and
+// is answered so that the test can end.
 class NoRealDialogs : public msg::Presenter {
 public:
     NoRealDialogs() { msg::setPresenter(this); }
     msg::Answer present(const msg::Message& m) override {
-        qWarning("message shown outside a test's queue: [%s] %s", qPrintable(m.title), qPrintable(m.text));
+        const QString what = QStringLiteral("message shown outside a test's queue: [%1] %2").arg(m.title, m.text);
+        QTest::qFail(qPrintable(what), __FILE__, __LINE__);
         return m.buttons == msg::Buttons::YesNo      ? msg::Answer::No
                : m.buttons == msg::Buttons::OkCancel ? msg::Answer::Cancel
                                                      : msg::Answer::Ok;
@@ -143,10 +146,10 @@ void SmallDisk::unfill() {
     QFile::remove(QDir(m_folder).filePath(QStringLiteral("filler")));
 }
 
-#include "app/mainwindow/MainForm.h"
 #include "app/Objects.h"
-#include "bank/DataModule.h"
 #include "app/dialogs/OptionForm.h"
+#include "app/mainwindow/MainForm.h"
+#include "bank/DataModule.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

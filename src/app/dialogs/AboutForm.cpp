@@ -1,7 +1,6 @@
 #include "app/dialogs/AboutForm.h"
 
 #include "BuildConfig.h"
-#include "app/mainwindow/MainForm.h"
 #include "app/Objects.h"
 #include "app/Platform.h"
 #include "skin/ErrorDisplay.h"
@@ -41,21 +40,6 @@ QPixmap backgroundPicture() {
 
 } // namespace
 
-LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {
-    setCursor(Qt::PointingHandCursor);
-    setTextFormat(Qt::PlainText);
-}
-
-void LinkLabel::mouseReleaseEvent(QMouseEvent* e) {
-    QLabel::mouseReleaseEvent(e);
-    if (e->button() != Qt::LeftButton || !rect().contains(e->position().toPoint()))
-        return;
-    emit clicked();
-    // The browser or mail program is left to itself: nothing waits for it or reports on it.
-    if (!URL.isEmpty())
-        platform().openUrl(URL);
-}
-
 AboutDialog::AboutDialog(QWidget* parent)
     : MainWindowDialog(QStringLiteral("AboutFormShade"), parent), m_links(about::Links::fromBuild()),
       m_version(QString::fromUtf8(buildconfig::kVersion)) {
@@ -72,8 +56,8 @@ AboutDialog::~AboutDialog() = default;
 
 void AboutDialog::buildControls() {
     setFixedSize(kClientWidth, kClientHeight);
-    setStyleSheet(QStringLiteral("LinkLabel { color: #1f6f8b; text-decoration: underline; background: transparent; }"
-                                 "LinkLabel:hover { color: #e8952a; }"
+    setStyleSheet(QStringLiteral("ClickLabel { color: #1f6f8b; text-decoration: underline; background: transparent; }"
+                                 "ClickLabel:hover { color: #e8952a; }"
                                  "QLabel#bsknstdlbl1 { background: transparent; }"));
 
     img1 = new QLabel(this);
@@ -87,17 +71,19 @@ void AboutDialog::buildControls() {
     bsknstdlbl1->setFixedSize(193, 13); // a long version must not move the layout
 
     const auto link = [this](const char* name, int x, int y, int w, int h) {
-        auto* l = new LinkLabel(this);
+        auto* l = new ClickLabel(this);
         l->setObjectName(QLatin1String(name));
+        l->setCursor(Qt::PointingHandCursor);
+        l->setTextFormat(Qt::PlainText);
         l->setGeometry(x, y, w, h);
         return l;
     };
     bsknlnklbl2 = link("bsknlnklbl2", 300, 124, 97, 17);
     bsknlnklbl1 = link("bsknlnklbl1", 284, 148, 129, 17);
     bsknlnklbl3 = link("bsknlnklbl3", 272, 172, 153, 17);
-    connect(bsknlnklbl1, &LinkLabel::clicked, this, [this] { guarded([this] { bsknlnklbl1Click(); }); });
-    connect(bsknlnklbl2, &LinkLabel::clicked, this, [this] { guarded([this] { bsknlnklbl2Click(); }); });
-    connect(bsknlnklbl3, &LinkLabel::clicked, this, [this] { guarded([this] { bsknlnklbl3Click(); }); });
+    connect(bsknlnklbl1, &ClickLabel::clicked, this, [this] { guarded([this] { bsknlnklbl1Click(); }); });
+    connect(bsknlnklbl2, &ClickLabel::clicked, this, [this] { guarded([this] { bsknlnklbl2Click(); }); });
+    connect(bsknlnklbl3, &ClickLabel::clicked, this, [this] { guarded([this] { bsknlnklbl3Click(); }); });
 
     bsknbtn1 = new QPushButton(QStringLiteral("关闭"), this);
     bsknbtn1->setObjectName(QStringLiteral("bsknbtn1"));
@@ -108,7 +94,7 @@ void AboutDialog::buildControls() {
 
 void AboutDialog::setLinks(const about::Links& links) {
     m_links = links;
-    const auto set = [](LinkLabel* l, const QString& text, bool shown, int designedWidth) {
+    const auto set = [](ClickLabel* l, const QString& text, bool shown, int designedWidth) {
         // A longer address widens the link as far as the close button allows; beyond that it is
         // shortened with an ellipsis, and the tip shows it whole.
         l->ensurePolished();
@@ -118,7 +104,6 @@ void AboutDialog::setLinks(const about::Links& links) {
         l->setText(needed <= room ? text
                                   : l->fontMetrics().elidedText(text, Qt::ElideRight, l->contentsRect().width()));
         l->setToolTip(text);
-        l->URL.clear();
         l->setVisible(shown);
     };
     set(bsknlnklbl1, about::homePageText(links), !links.homePage.isEmpty(), 129);
@@ -128,12 +113,6 @@ void AboutDialog::setLinks(const about::Links& links) {
 
 void AboutDialog::setProgramVersion(const QString& version) {
     m_version = version;
-}
-
-void AboutDialog::showAbout() {
-    show();
-    raise();
-    activateWindow();
 }
 
 // ---- showing and closing
@@ -150,13 +129,19 @@ void AboutDialog::bsknbtn1Click() {
 }
 
 void AboutDialog::bsknlnklbl1Click() {
-    bsknlnklbl1->URL = m_links.homePage;
+    openLink(m_links.homePage);
 }
 
 void AboutDialog::bsknlnklbl2Click() {
-    bsknlnklbl2->URL = m_links.imAddress;
+    openLink(m_links.imAddress);
 }
 
 void AboutDialog::bsknlnklbl3Click() {
-    bsknlnklbl3->URL = about::mailUrl(m_links, platform().now());
+    openLink(about::mailUrl(m_links, platform().now()));
+}
+
+void AboutDialog::openLink(const QString& address) {
+    // The browser or mail program is left to itself: nothing waits for it or reports on it.
+    if (!address.isEmpty())
+        platform().openUrl(address);
 }

@@ -4,23 +4,9 @@
 #include <QPointer>
 
 #include "app/AboutText.h"
+#include "skin/Widgets.h"
 
 class QPushButton;
-
-// A link to the maker: underlined, hand cursor, highlighted under the pointer. A click first
-// runs the handlers connected to clicked(), which set URL, and then opens URL.
-class LinkLabel : public QLabel {
-    Q_OBJECT
-public:
-    explicit LinkLabel(QWidget* parent = nullptr);
-    QString URL; // the address opened by the latest click, kept until the next one
-
-signals:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override;
-};
 
 // The About dialog: version line, links to the maker and a close button. Created once at
 // start-up and hidden; shown without a modal loop, and while it is open the main window is
@@ -30,9 +16,6 @@ class AboutDialog : public MainWindowDialog {
 public:
     explicit AboutDialog(QWidget* parent = nullptr);
     ~AboutDialog() override;
-
-    // Shows the dialog (or brings it forward when it is already open).
-    void showAbout();
 
     // The addresses the links open; a link without an address is hidden. The build's by default.
     void setLinks(const about::Links& links);
@@ -46,16 +29,18 @@ public:
     void bsknlnklbl2Click(); // messaging contact
     void bsknlnklbl3Click(); // mail with the time of this click
 
-    // Designed controls.
+    // Controls, each under the object name of its member.
     QLabel* img1;
     QLabel* bsknstdlbl1;
-    LinkLabel* bsknlnklbl2;
-    LinkLabel* bsknlnklbl1;
-    LinkLabel* bsknlnklbl3;
+    // Links to the maker: underlined, hand cursor, highlighted under the pointer.
+    ClickLabel* bsknlnklbl2;
+    ClickLabel* bsknlnklbl1;
+    ClickLabel* bsknlnklbl3;
     QPushButton* bsknbtn1;
 
 private:
     void buildControls();
+    void openLink(const QString& address);
 
     about::Links m_links;
     QString m_version;

@@ -1,6 +1,5 @@
 #include "app/dialogs/MainWindowDialog.h"
 
-#include "app/mainwindow/MainForm.h"
 #include "app/Objects.h"
 
 #include <QCloseEvent>
@@ -14,7 +13,7 @@ MainWindowDialog::~MainWindowDialog() {
 }
 
 void MainWindowDialog::FormShow() {
-    m_lock.engage(this, objects().form1, m_shadeName);
+    m_lock.engage(this, mainWindow(), m_shadeName);
 }
 
 void MainWindowDialog::FormClose() {

@@ -1,11 +1,11 @@
 #include "app/dialogs/OptionForm.h"
 
-#include "app/mainwindow/MainForm.h"
 #include "app/Objects.h"
 #include "app/Platform.h"
 #include "bank/DataModule.h"
 #include "bank/DbError.h"
 #include "practice/Delay.h"
+#include "practice/ErrorBook.h"
 #include "settings/IniFile.h"
 #include "settings/KeyNames.h"
 #include "skin/ErrorDisplay.h"
@@ -37,7 +37,6 @@ const QString kRefusedKey = QStringLiteral("请使用有效的快捷键，目前
 const QString kClearQuestion = QStringLiteral("你确定要清空所有错题集吗？") + QStringLiteral("\r\n") +
                                QStringLiteral("清空之后不可恢复！请问是否要继续？");
 const QString kCleared = QStringLiteral("所有错题集已清空！");
-const QString kClearStatement = QStringLiteral("Update Question Set Error=0");
 
 constexpr int kClientWidth = 559;
 constexpr int kClientHeight = 416;
@@ -315,10 +314,10 @@ void OptionDialog::bsSkinButtonLabel1Click() {
     if (msg::warning(kClearQuestion, msg::Buttons::YesNo) != msg::Answer::Yes)
         return;
     guarded([] {
-        DataModule* data = objects().DataModule2;
-        if (!data)
+        DataModule* bank = objects().DataModule2;
+        if (!bank)
             throw DbError(QStringLiteral("Connection is closed."));
-        data->ADOConnection1->execute(kClearStatement);
+        ErrorBook(*bank).clearAll();
         msg::show(kCleared, QStringLiteral("提示"), msg::Kind::None, msg::Buttons::Ok);
     });
 }

@@ -4,7 +4,7 @@
 #include <array>
 #include <memory>
 
-#include "settings/SettingsFile.h"
+#include "settings/Settings.h"
 
 class IniFile;
 class QCheckBox;
@@ -30,6 +30,9 @@ public:
     // The main window's "程序设置..." and "设置...": the settings page, shown without a modal loop.
     void showSettings();
 
+    // The settings as the controls hold them now.
+    settings::Settings settings() const { return settings::Settings(currentValues()); }
+
     // The full path of the settings file, fixed when the dialog was created.
     QString settingsPath() const;
 
@@ -43,7 +46,7 @@ public:
     void bsSkinEdit2KeyPress(QLineEdit* Sender, QChar& Key); // the character of an accepted key
     void bsSkinButtonLabel1Click();
 
-    // Designed controls.
+    // Controls, each under the object name of its member.
     QTabWidget* bsSkinPageControl1;
     QWidget* bsSkinTabSheet2;
     QGroupBox* bsSkinGroupBox5;

@@ -9,11 +9,11 @@ struct Kind {
     const char* caption;
     const char* folder;
     const char* prefix;
-    int tab;
+    practice::Tab tab;
 };
-const Kind kLaws{"交通法规", "HTML/", "", 5};
-const Kind kSigns{"标志标线", "symbol/", "", 6};
-const Kind kPractical{"术科要点", "HTML/", "fj", 7};
+const Kind kLaws{"交通法规", "HTML/", "", practice::Tab::Laws};
+const Kind kSigns{"标志标线", "symbol/", "", practice::Tab::Signs};
+const Kind kPractical{"术科要点", "HTML/", "fj", practice::Tab::Practical};
 
 void showPage(QTextBrowser* view, const QString& path) {
     view->setProperty("page", path);
@@ -59,7 +59,7 @@ void MainForm::openDocuments(int which) {
         lists[i]->setVisible(i == which);
     bskngrpbx1->show();
     bsSkinGroupBox1->hide();
-    bsSkinTabControl1->setTabIndex(kind.tab);
+    bsSkinTabControl1->setTabIndex(int(kind.tab));
     showPage(wb1, pagePath(Work_Path, kind, lists[which]));
 }
 

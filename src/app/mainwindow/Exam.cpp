@@ -1,8 +1,9 @@
 // The mock exam: the answer sheet, the paper, the clock, hand-in and scoring.
-#include "app/mainwindow/MainForm.h"
 #include "app/Objects.h"
 #include "app/Platform.h"
+#include "app/mainwindow/MainForm.h"
 #include "bank/DataModule.h"
+#include "practice/ErrorBook.h"
 #include "skin/ErrorDisplay.h"
 #include "skin/MessageDialog.h"
 
@@ -41,31 +42,31 @@ void MainForm::N6Click() {
     // Fewer than 100 questions cannot fill a paper: say so and change nothing.
     if (Question_Count < exam::kPaperSize) {
         // A click on the exam tab has already selected it: give the tab back.
-        if (bsSkinTabControl1->tabIndex() == 3)
+        if (onTab(practice::Tab::Exam))
             bsSkinTabControl1->setTabIndex(bsSkinTabControl1->previousTabIndex());
         msg::notice(QStringLiteral("题库中只有%1道题，不足100道，无法开始模拟考试。").arg(Question_Count));
         return;
     }
-    // 1-2
+    // The question panel takes the place of the documents.
     bskngrpbx1->hide();
     bsSkinGroupBox1->show();
-    bsSkinGroupBox1->setTitle(QStringLiteral("模拟考试"));
+    bsSkinGroupBox1->setTitle(practice::caption(practice::Mode::Exam));
     Get_DATA(1);
-    // 3
+    // The clock heading, a full 45 minutes, hand-in allowed.
     bsSkinStdLabel7->setText(exam::clockHeadingRunning());
     bsSkinStdLabel8->setText(QStringLiteral("45:00"));
     bsSkinButton7->setEnabled(true);
-    // 4
+    // Nothing of practice shows during an exam.
     add_button->hide();
     bsSkinPanel4->hide();
     bsSkinStdLabel13->hide();
     bsSkinPanel5->hide();
     bsSkinDBText7->hide();
     bsSkinStdLabel12->setText(QString());
-    // 5, 10, 11: a new paper with every answer cleared, and the deadline.
+    // A new paper with every answer cleared, and the deadline.
     m_paper.start(Question_Count, platform().now().time());
     Timer1->start();
-    // 6-7
+    // The answer sheet and the clock below the question.
     Test_Panel->setGeometry(10, 365, 603, 99);
     bsSkinPanel2->setGeometry(620, 365, bsSkinPanel2->width(), 99);
     Test_Panel->show();
@@ -75,8 +76,8 @@ void MainForm::N6Click() {
     bsSkinStdLabel6->show();
     bsSkinDBText6->hide();
     bsSkinPanel1->hide();
-    // 8-9
-    bsSkinTabControl1->setTabIndex(3);
+    // The exam tab, the status line, a clean sheet.
+    bsSkinTabControl1->setTabIndex(int(practice::Tab::Exam));
     bsSkinPanel3->resize(305, bsSkinPanel3->height());
     bsSkinPanel3->show();
     bsSkinPanel6->hide();
@@ -85,9 +86,9 @@ void MainForm::N6Click() {
     bsSkinStdLabel14->setProperty("alert", false);
     for (int k = 1; k <= 100; ++k)
         paintCell(k);
-    // 13: the option texts answer the paper from now on.
+    // The option texts answer the paper from now on.
     m_answerRoute = AnswerRoute::Exam;
-    // 12
+    // The first question of the paper.
     bsSkinStdLabel6->setText(QStringLiteral("1"));
     objects().DataModule2->ADOQuery1->locate(QStringLiteral("QuestionID"), QString::number(m_paper.Test_ID(1)));
     GET_Test_ID();
@@ -146,7 +147,7 @@ void MainForm::Timer1Timer() {
 
 void MainForm::bsSkinButton7Click() {
     const int unanswered = m_paper.unansweredCount();
-    if (!optionOn("bsSkinCheckRadioBox9", true) || unanswered == 0) {
+    if (!settings().confirmHandIn() || unanswered == 0) {
         jiaojuan();
         return;
     }
@@ -161,23 +162,23 @@ void MainForm::jiaojuan() {
         [dm](int id) { return dm->ADOTable1->lookup(QStringLiteral("questionid"), id, QStringLiteral("RightAns")); });
     if (!score)
         return;
-    // 1-2
+    // The score shows and the clock stops.
     bsSkinStdLabel13->show();
     bsSkinDBText7->show();
     bsSkinPanel3->resize(650, bsSkinPanel3->height());
     bsSkinStdLabel7->setText(exam::clockHeadingHandedIn());
     bsSkinButton7->setEnabled(false);
     Timer1->stop();
-    // 3-4
+    // Every cell shows right or wrong now.
     for (int k = 1; k <= 100; ++k)
         paintCell(k);
-    // 5
-    if (optionOn("bsSkinCheckRadioBox5", false) && !score->wrongIds.isEmpty())
-        dm->runOnQuery2(exam::wrongAnswersStatement(score->wrongIds), false);
-    // 6
+    // Wrong answers go into the error book when the learner asked for it.
+    if (settings().addExamErrors())
+        ErrorBook(*dm).addAll(score->wrongIds);
+    // A handed-in paper takes no more answers.
     for (QPushButton* b : {bsSkinButton8, bsSkinButton9, bsSkinButton10, bsSkinButton11})
         b->hide();
-    // 7-8
+    // The verdict, red on a fail.
     bsSkinStdLabel14->setProperty("alert", !score->passed());
     bsSkinStdLabel14->setStyleSheet(score->passed() ? QString() : QStringLiteral("color: rgb(255, 0, 0);"));
     bsSkinStdLabel14->setText(score->line());

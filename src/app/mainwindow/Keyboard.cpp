@@ -1,18 +1,12 @@
 // Keyboard control: the eight hotkeys, seen by the main window before the focused control.
 #include "app/mainwindow/MainForm.h"
-#include "app/Modes.h"
-#include "app/Objects.h"
 #include "settings/KeyNames.h"
-#include "app/dialogs/OptionForm.h"
 #include "skin/ErrorDisplay.h"
 
 #include <QKeyEvent>
 #include <QWindow>
-#include <stdexcept>
 
 namespace {
-using namespace modes;
-
 // Sees each key press of the main window once, before any widget does, and never eats it.
 class KeyPreview : public QObject {
 public:
@@ -38,57 +32,55 @@ void MainForm::installKeyPreview() {
 }
 
 void MainForm::FormKeyDown(int key) {
-    int codes[8];
-    for (int i = 0; i < 8; ++i) {
-        const QString name = QStringLiteral("hot_key_ASCII%1").arg(i + 1);
-        const QString caption = optionText(qPrintable(name), QString());
-        bool ok = false;
-        codes[i] = caption.trimmed().toInt(&ok);
-        if (!ok)
-            throw std::runtime_error(QStringLiteral("'%1' is not a valid integer value").arg(caption).toStdString());
-    }
-    const auto matches = [key](int code) { return key != 0 && quint16(key) == quint16(code); };
-    const int tab = bsSkinTabControl1->tabIndex();
-    const QString caption = bsSkinGroupBox1->title();
-    const bool exam = tab == 3 || caption == kExam;
-    const bool ordered =
-        tab == 0 || caption == kSequential || tab == 1 || caption == kChapter || tab == 4 || caption == kErrorReview;
-    const bool random = tab == 2 || caption == kRandom;
+    // Every code is checked before any acts: a broken one stops the whole key press.
+    const auto codes = settings().hotkeyCodes();
+    for (const practice::Command c : practice::keyCommands(key, codes, currentMode()))
+        run(c);
+}
 
-    if (matches(codes[0]))
+void MainForm::run(practice::Command command) {
+    using practice::Command;
+    switch (command) {
+    case Command::AnswerA:
         answerTextClicked(bsSkinDBText2);
-    if (matches(codes[1]))
+        break;
+    case Command::AnswerB:
         answerTextClicked(bsSkinDBText3);
-    if (matches(codes[2]) && bsSkinStdLabel4->isVisible())
-        answerTextClicked(bsSkinDBText4);
-    if (matches(codes[3]) && bsSkinStdLabel5->isVisible())
-        answerTextClicked(bsSkinDBText5);
-    if (matches(codes[4])) {
-        if (exam)
-            Goto_Test(1);
-        if (ordered)
-            DataSetFirst1Execute();
-    }
-    if (matches(codes[5])) {
-        if (exam && m_paper.Test_No() > 1)
-            Goto_Test(m_paper.Test_No() - 1);
-        if (ordered)
-            DataSetPrior1Execute();
-        if (random)
-            bsSkinButton6Click();
-    }
-    if (matches(codes[6])) {
-        if (exam && m_paper.Test_No() < 100)
-            Goto_Test(m_paper.Test_No() + 1);
-        if (ordered)
-            DataSetNext1Execute();
-        if (random)
-            bsSkinButton6Click();
-    }
-    if (matches(codes[7])) {
-        if (exam)
-            Goto_Test(100);
-        if (ordered)
-            DataSetLast1Execute();
+        break;
+    case Command::AnswerC:
+        if (bsSkinStdLabel4->isVisible())
+            answerTextClicked(bsSkinDBText4);
+        break;
+    case Command::AnswerD:
+        if (bsSkinStdLabel5->isVisible())
+            answerTextClicked(bsSkinDBText5);
+        break;
+    case Command::ExamFirst:
+        examMove(exam::Move::First);
+        break;
+    case Command::ExamPrior:
+        examMove(exam::Move::Prior);
+        break;
+    case Command::ExamNext:
+        examMove(exam::Move::Next);
+        break;
+    case Command::ExamLast:
+        examMove(exam::Move::Last);
+        break;
+    case Command::First:
+        DataSetFirst1Execute();
+        break;
+    case Command::Prior:
+        DataSetPrior1Execute();
+        break;
+    case Command::Next:
+        DataSetNext1Execute();
+        break;
+    case Command::Last:
+        DataSetLast1Execute();
+        break;
+    case Command::RandomQuestion:
+        bsSkinButton6Click();
+        break;
     }
 }

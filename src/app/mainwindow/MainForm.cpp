@@ -1,14 +1,14 @@
 #include "app/mainwindow/MainForm.h"
 
 #include "BuildConfig.h"
-#include "app/dialogs/AboutForm.h"
 #include "app/ClockText.h"
 #include "app/Objects.h"
 #include "app/Platform.h"
+#include "app/dialogs/AboutForm.h"
+#include "app/dialogs/OptionForm.h"
+#include "app/mainwindow/PageGuard.h"
 #include "bank/Catalogue.h"
 #include "bank/DataModule.h"
-#include "app/mainwindow/PageGuard.h"
-#include "app/dialogs/OptionForm.h"
 #include "skin/ErrorDisplay.h"
 #include "skin/Skin.h"
 
@@ -461,14 +461,14 @@ void MainForm::timer3Timer() {
 void MainForm::bsSkinTabControl1Change() {
     // Each tab runs the command of its menu entry.
     QAction* const commands[] = {N2, N3, N4, N6, N7, N11, N12, N14};
-    const int tab = bsSkinTabControl1->tabIndex();
-    if (tab >= 0 && tab < int(std::size(commands)))
-        commands[tab]->trigger();
+    static_assert(std::size(commands) == practice::kTabCount);
+    if (const auto tab = practice::tabAt(bsSkinTabControl1->tabIndex()))
+        commands[int(*tab)]->trigger();
 }
 
-void MainForm::selectMode(int tab, const QString& caption) {
-    bsSkinTabControl1->setTabIndex(tab);
-    bsSkinGroupBox1->setTitle(caption);
+void MainForm::selectMode(practice::Mode mode) {
+    bsSkinTabControl1->setTabIndex(int(practice::tabOf(mode)));
+    bsSkinGroupBox1->setTitle(practice::caption(mode));
 }
 
 void MainForm::N9Click() {

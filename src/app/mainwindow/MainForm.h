@@ -17,6 +17,8 @@
 #include "bank/DataSource.h"
 #include "exam/ExamPaper.h"
 #include "files/FolderLock.h"
+#include "practice/Mode.h"
+#include "settings/Settings.h"
 #include "skin/DBText.h"
 #include "skin/TabControl.h"
 #include "skin/Widgets.h"
@@ -180,9 +182,13 @@ public:
     void bskncmbx2Change();
     void bskncmbx3Change();
 
-    // Settings read at the moment of use from the live controls of the settings dialog.
-    bool optionOn(const char* control, bool fallback) const;
-    QString optionText(const char* control, const QString& fallback) const;
+    // The settings at the moment of use, from the live controls of the settings dialog
+    // (the defaults while there is none).
+    settings::Settings settings() const;
+    // The mode by the selected tab and the question panel's caption.
+    practice::CurrentMode currentMode() const;
+    // Runs what a hotkey or an automatic move asks for.
+    void run(practice::Command command);
 
     void DataSetFirst1Execute();
     void DataSetPrior1Execute();
@@ -213,12 +219,15 @@ private:
     void buildDocumentGroup();
     void buildFreePanels();
     void buildStatusBar();
-    void failurePathF();
-    void abandonStart(const QString& text);
+    // A start that cannot go on: says the files are damaged, tidies up and ends the process.
+    void abandonStart();
+    // A start that cannot go on for a reason reinstalling would not fix: says which.
+    void refuseStart(const QString& text);
     bool temporaryFolderUsable(qint64 neededBytes);
     void openHomePage();
     void endProcess();
-    void selectMode(int tab, const QString& caption);
+    void selectMode(practice::Mode mode);
+    bool onTab(practice::Tab tab) const; // the tab alone, whatever the caption says
     void wireHandlers();
     void openDocuments(int which);
     enum class Practice { Sequential, Chapter, Random, ErrorReview };

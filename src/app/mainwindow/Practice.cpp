@@ -1,15 +1,15 @@
 // Showing and judging questions, the practice modes with their navigation, the error book and
 // the chapter selector.
-#include "app/mainwindow/MainForm.h"
-#include "app/Modes.h"
 #include "app/Objects.h"
 #include "app/Platform.h"
+#include "app/dialogs/OptionForm.h"
+#include "app/mainwindow/MainForm.h"
+#include "app/mainwindow/PictureLoader.h"
 #include "bank/Catalogue.h"
 #include "bank/DataModule.h"
 #include "practice/Delay.h"
-#include "app/mainwindow/PictureLoader.h"
+#include "practice/ErrorBook.h"
 #include "practice/RandomGenerator.h"
-#include "app/dialogs/OptionForm.h"
 #include "skin/ErrorDisplay.h"
 #include "skin/MessageDialog.h"
 
@@ -17,26 +17,22 @@
 #include <QKeyEvent>
 
 namespace {
-using namespace modes;
+using practice::Mode;
+using practice::Tab;
 const QString kChosenPrefix = QStringLiteral("您选择的答案是：");
 
 } // namespace
 
-bool MainForm::optionOn(const char* control, bool fallback) const {
-    if (!objects().OptionForm)
-        return fallback;
-    auto* box = objects().OptionForm->findChild<QAbstractButton*>(QLatin1String(control));
-    return box ? box->isChecked() : fallback;
+settings::Settings MainForm::settings() const {
+    return objects().OptionForm ? objects().OptionForm->settings() : settings::Settings();
 }
 
-QString MainForm::optionText(const char* control, const QString& fallback) const {
-    if (!objects().OptionForm)
-        return fallback;
-    if (auto* edit = objects().OptionForm->findChild<QLineEdit*>(QLatin1String(control)))
-        return edit->text();
-    if (auto* label = objects().OptionForm->findChild<QLabel*>(QLatin1String(control)))
-        return label->text();
-    return fallback;
+practice::CurrentMode MainForm::currentMode() const {
+    return {practice::tabAt(bsSkinTabControl1->tabIndex()), practice::modeOfCaption(bsSkinGroupBox1->title())};
+}
+
+bool MainForm::onTab(practice::Tab tab) const {
+    return bsSkinTabControl1->tabIndex() == int(tab);
 }
 
 // ---- presentation and answering
@@ -96,35 +92,28 @@ void MainForm::KeyClick(QObject* sender) {
     bsSkinStdLabel9->setText(kChosenPrefix + letter);
     const QString chosen = bsSkinStdLabel9->text().mid(kChosenPrefix.size(), 1);
 
-    QString sound;
-    if (chosen != DBText1->text()) {
-        ANS_YN->setImageIndex(1);
-        sound = QStringLiteral("no");
-        const bool showAnswer = optionOn("bsSkinCheckRadioBox2", true);
-        bsSkinStdLabel10->setVisible(showAnswer);
-        DBText1->setVisible(showAnswer);
-        const int tab = bsSkinTabControl1->tabIndex();
-        if (optionOn("bsSkinCheckRadioBox3", false) && tab >= 0 && tab <= 3)
+    const practice::Verdict verdict = practice::judge(chosen, DBText1->text(), currentMode(), settings());
+    ANS_YN->setImageIndex(verdict.right ? 0 : 1);
+    if (!verdict.right) {
+        bsSkinStdLabel10->setVisible(verdict.showAnswer);
+        DBText1->setVisible(verdict.showAnswer);
+        if (verdict.addToErrorBook)
             add_Error();
-    } else {
-        ANS_YN->setImageIndex(0);
-        sound = QStringLiteral("yes");
-        if (optionOn("bsSkinCheckRadioBox1", true)) {
-            if (!parseDelayMs(optionText("bsSkinEdit1", QStringLiteral("1")))) {
-                msg::warning(QStringLiteral("你在设置里面输入的时间非法！"));
-                return;
-            }
-            Next_Test();
-        }
     }
-    if (optionOn("bsSkinCheckRadioBox8", true))
-        platform().playSound(App_Path + QStringLiteral("Image/") + sound + QStringLiteral(".wav"));
+    if (verdict.badDelay) {
+        msg::warning(QStringLiteral("你在设置里面输入的时间非法！"));
+        return;
+    }
+    if (verdict.advance)
+        Next_Test();
+    if (!verdict.sound.isEmpty())
+        platform().playSound(App_Path + QStringLiteral("Image/") + verdict.sound + QStringLiteral(".wav"));
 }
 
 // ---- auto-advance
 
 void MainForm::Next_Test() {
-    const auto delay = parseDelayMs(optionText("bsSkinEdit1", QStringLiteral("1")));
+    const auto delay = parseDelayMs(settings().delayText());
     if (!delay)
         return;
     if (*delay != 0) {
@@ -147,16 +136,8 @@ void MainForm::Timer2Timer() {
 }
 
 void MainForm::advance() {
-    const int tab = bsSkinTabControl1->tabIndex();
-    const QString caption = bsSkinGroupBox1->title();
-    if (tab == 0 || caption == kSequential)
-        DataSetNext1Execute();
-    if (tab == 2 || caption == kRandom)
-        bsSkinButton6Click();
-    if (tab == 1 || caption == kChapter)
-        DataSetNext1Execute();
-    if (tab == 4 || caption == kErrorReview)
-        DataSetNext1Execute();
+    for (const practice::Command c : practice::advanceCommands(currentMode()))
+        run(c);
 }
 
 // ---- modes
@@ -215,7 +196,7 @@ void MainForm::N2Click() {
     Get_DATA(1);
     boundDataSet()->first();
     GET_Test_ID();
-    selectMode(0, kSequential);
+    selectMode(Mode::Sequential);
 }
 
 void MainForm::N3Click() {
@@ -223,7 +204,7 @@ void MainForm::N3Click() {
     Get_DATA(1);
     boundDataSet()->first();
     GET_Test_ID();
-    selectMode(1, kChapter);
+    selectMode(Mode::Chapter);
 }
 
 void MainForm::N4Click() {
@@ -231,13 +212,13 @@ void MainForm::N4Click() {
     Get_DATA(1);
     bsSkinStdLabel11->setText(QStringLiteral("一共有%1道题").arg(Question_Count));
     bsSkinStdLabel11->adjustSize();
-    selectMode(2, kRandom);
+    selectMode(Mode::Random);
     bsSkinButton6Click();
 }
 
 void MainForm::N7Click() {
     applyPracticeLayout(Practice::ErrorReview);
-    selectMode(4, kErrorReview);
+    selectMode(Mode::ErrorReview);
     bsSkinStdLabel6->setText(QStringLiteral("1"));
     Err_count();
     GET_Test_ID();
@@ -247,7 +228,7 @@ void MainForm::N7Click() {
 // ---- navigation
 
 void MainForm::showErrCountBox() {
-    Err_CS_XS->setVisible(optionOn("bsSkinCheckRadioBox4", false));
+    Err_CS_XS->setVisible(settings().showErrorCount());
 }
 
 // A move by the learner drops a pending auto-advance, which would otherwise skip the question
@@ -256,7 +237,7 @@ void MainForm::DataSetFirst1Execute() {
     Timer2->stop();
     boundDataSet()->first();
     GET_Test_ID();
-    if (bsSkinTabControl1->tabIndex() == 4)
+    if (onTab(Tab::ErrorReview))
         bsSkinStdLabel6->setText(QStringLiteral("1"));
     showErrCountBox();
 }
@@ -267,7 +248,7 @@ void MainForm::DataSetPrior1Execute() {
     if (!d->bof())
         d->prior();
     GET_Test_ID();
-    if (bsSkinTabControl1->tabIndex() == 4 && bsSkinStdLabel6->text() != QLatin1String("1"))
+    if (onTab(Tab::ErrorReview) && bsSkinStdLabel6->text() != QLatin1String("1"))
         bsSkinStdLabel6->setText(QString::number(bsSkinStdLabel6->text().toInt() - 1));
     showErrCountBox();
 }
@@ -278,7 +259,7 @@ void MainForm::DataSetNext1Execute() {
     if (!d->eof())
         d->next();
     GET_Test_ID();
-    if (bsSkinTabControl1->tabIndex() == 4 && bsSkinStdLabel6->text() != QString::number(Error_Total))
+    if (onTab(Tab::ErrorReview) && bsSkinStdLabel6->text() != QString::number(Error_Total))
         bsSkinStdLabel6->setText(QString::number(bsSkinStdLabel6->text().toInt() + 1));
     showErrCountBox();
 }
@@ -287,7 +268,7 @@ void MainForm::DataSetLast1Execute() {
     Timer2->stop();
     boundDataSet()->last();
     GET_Test_ID();
-    if (bsSkinTabControl1->tabIndex() == 4)
+    if (onTab(Tab::ErrorReview))
         bsSkinStdLabel6->setText(QString::number(Error_Total));
     showErrCountBox();
 }
@@ -321,26 +302,24 @@ void MainForm::bsSkinButton6Click() {
 // ---- error book
 
 namespace {
-// The number of the question a label shows, formatted again from an integer so no text reaches
-// a statement; empty when the label shows no number.
-QString questionNumberOf(const QLabel* label) {
+// The number of the question a label shows; nothing when the label shows no number.
+std::optional<qlonglong> questionNumberOf(const QLabel* label) {
     bool ok = false;
     const qlonglong id = label->text().trimmed().toLongLong(&ok);
-    return ok ? QString::number(id) : QString();
+    return ok ? std::optional(id) : std::nullopt;
 }
 } // namespace
 
 void MainForm::add_buttonClick() {
-    const QString id = questionNumberOf(bsSkinDBText6);
-    if (id.isEmpty())
+    const auto id = questionNumberOf(bsSkinDBText6);
+    if (!id)
         return;
-    objects().DataModule2->runOnQuery2(QStringLiteral("select error from QUESTION where questionid=") + id, true);
-    const int c = objects().DataModule2->ADOQuery2->fieldText(QStringLiteral("error")).toInt();
+    const int c = ErrorBook(*objects().DataModule2).counter(*id);
     if (c <= 0) {
         add_Error();
         return;
     }
-    if (optionOn("add_err_tishi", true)) {
+    if (settings().confirmAdd()) {
         const auto answer = msg::show(
             QStringLiteral("    该题已经在错题集中，并且已经有%1条\r\n错误记录，请问您是否要继续添加？").arg(c),
             QStringLiteral("提示"), msg::Kind::Confirmation, msg::Buttons::YesNo);
@@ -352,17 +331,15 @@ void MainForm::add_buttonClick() {
 }
 
 void MainForm::add_Error() {
-    const QString id = questionNumberOf(bsSkinDBText6);
-    if (id.isEmpty())
+    const auto id = questionNumberOf(bsSkinDBText6);
+    if (!id)
         return; // no question shown
-    objects().DataModule2->runOnQuery2(QStringLiteral("update question set error=error+1 where questionid=") + id,
-                                       false);
+    ErrorBook(*objects().DataModule2).add(*id);
 }
 
 void MainForm::Err_count() {
     DataModule* dm = objects().DataModule2;
-    dm->runOnQuery2(QStringLiteral("select * from QUESTION where ERROR>0"), true);
-    Error_Total = dm->ADOQuery2->recordCount();
+    Error_Total = ErrorBook(*dm).reload();
     if (Error_Total != 0) {
         Del_button->setEnabled(true);
         Err_CS_XS->show();
@@ -379,7 +356,7 @@ void MainForm::Err_count() {
 }
 
 void MainForm::Del_buttonClick() {
-    if (optionOn("bsSkinCheckRadioBox10", true) &&
+    if (settings().confirmDelete() &&
         msg::warning(QStringLiteral("    您确定要从错题集中删除本题吗？"), msg::Buttons::YesNo) != msg::Answer::Yes)
         return;
     del_Error();
@@ -388,10 +365,10 @@ void MainForm::Del_buttonClick() {
 void MainForm::del_Error() {
     DataModule* dm = objects().DataModule2;
     const int position = dm->ADOQuery2->recNo() + 1;
-    const QString id = questionNumberOf(bsSkinDBText8);
-    if (id.isEmpty())
+    const auto id = questionNumberOf(bsSkinDBText8);
+    if (!id)
         return;
-    dm->runOnQuery2(QStringLiteral("update question set error=0 where questionid=") + id, false);
+    ErrorBook(*dm).clear(*id);
     Err_count();
     if (Error_Total == 0)
         return;

@@ -79,13 +79,13 @@ bool MainForm::temporaryFolderUsable(qint64 neededBytes) {
     case tempfolder::Problem::None:
         return true;
     case tempfolder::Problem::Missing:
-        abandonStart(startuptext::tempMissing(Temp_Path));
+        refuseStart(startuptext::tempMissing(Temp_Path));
         break;
     case tempfolder::Problem::NotWritable:
-        abandonStart(startuptext::tempNotWritable(Temp_Path, d.detail));
+        refuseStart(startuptext::tempNotWritable(Temp_Path, d.detail));
         break;
     case tempfolder::Problem::Full:
-        abandonStart(startuptext::tempFull(Temp_Path, neededBytes));
+        refuseStart(startuptext::tempFull(Temp_Path, neededBytes));
         break;
     }
     return false;
@@ -93,7 +93,7 @@ bool MainForm::temporaryFolderUsable(qint64 neededBytes) {
 
 // A start that cannot go on for a reason reinstalling would not fix: say what is wrong,
 // leave no work folder behind, end.
-void MainForm::abandonStart(const QString& text) {
+void MainForm::refuseStart(const QString& text) {
     msg::warning(text);
     if (objects().DataModule2)
         objects().DataModule2->ADOConnection1->close();
@@ -105,7 +105,7 @@ void MainForm::abandonStart(const QString& text) {
 
 void MainForm::FormShow() {
     const QString bank = App_Path + bankstore::bankFileName();
-    // 1. The bank must be there.
+    // The bank must be there.
     if (filekind::of(bank) == filekind::Kind::Missing) {
         msg::warning(QStringLiteral("找不到必要的动态链接库，请重新安装程序！"));
         openHomePage();
@@ -122,7 +122,7 @@ void MainForm::FormShow() {
     if (!temporaryFolderUsable(needed))
         return;
 
-    // 2. The private work folder.
+    // The private work folder.
     Work_Path = Temp_Path + QStringLiteral("snow.tmp/");
     QString why;
     if (!workfolder::prepare(Work_Path, &why)) {
@@ -130,7 +130,7 @@ void MainForm::FormShow() {
         const QString work = Work_Path.chopped(1);
         Work_Path.clear();
         if (temporaryFolderUsable(needed))
-            abandonStart(startuptext::workFolderUnsafe(work, why));
+            refuseStart(startuptext::workFolderUnsafe(work, why));
         return;
     }
     // One run per work folder too: program folders that share a temporary folder share it.
@@ -151,17 +151,17 @@ void MainForm::FormShow() {
         msg::notice(startuptext::pendingKeptAside(pending.keptPath.isEmpty() ? Work_Path : pending.keptPath,
                                                   pending.target.isEmpty() ? bank : pending.target));
 
-    // 3. The reference pages.
+    // The reference pages.
     if (helparchive::extract(Work_Path, &why) == helparchive::Result::Failed) {
         if (temporaryFolderUsable(needed))
-            failurePathF();
+            abandonStart();
         return;
     }
 
-    // 4. The working copy of the bank.
+    // The working copy of the bank.
     if (pending.outcome == bankstore::Pending::Outcome::StillPending) {
         if (!m_store->adoptWorkingCopy(&why)) {
-            failurePathF();
+            abandonStart();
             return;
         }
     } else {
@@ -169,10 +169,10 @@ void MainForm::FormShow() {
         if (!m_store->makeWorkingCopy(&failure, &why)) {
             switch (failure) {
             case bankstore::OpenFailure::Unreadable:
-                abandonStart(startuptext::bankUnreadable(bank));
+                refuseStart(startuptext::bankUnreadable(bank));
                 return;
             case bankstore::OpenFailure::Special:
-                abandonStart(startuptext::bankSpecial(bank, why));
+                refuseStart(startuptext::bankSpecial(bank, why));
                 return;
             case bankstore::OpenFailure::WorkFolder:
                 if (!temporaryFolderUsable(needed))
@@ -181,22 +181,22 @@ void MainForm::FormShow() {
             default:
                 break;
             }
-            failurePathF();
+            abandonStart();
             return;
         }
     }
 
-    // 5. The connection string. The working copy is plain SQLite; the password only unseals car.dll.
+    // The connection string. The working copy is plain SQLite; the password only unseals car.dll.
     DataModule* dm = objects().DataModule2;
     dm->ADOConnection1->close();
     dm->ADOConnection1->setConnectionString(QStringLiteral("provider=QSQLITE;Data Source=") + Work_Path +
                                             bankstore::bankFileName() + QStringLiteral(";Persist Security Info=false"));
 
-    // 6. Open the connection and the datasets.
+    // Open the connection and the datasets.
     try {
         dm->openAll();
     } catch (const DbError&) {
-        failurePathF();
+        abandonStart();
         return;
     }
     m_state = State::Opened;
@@ -207,8 +207,8 @@ void MainForm::FormShow() {
     connect(dm->ADOConnection1, &Connection::recordDeferred, this, [this, dm] {
         m_checkpoint->changed();
         // The work folder was removed under us: put it and the working copy back, and go on.
-        QString why;
-        if (!QFileInfo::exists(Work_Path) && workfolder::prepare(Work_Path, &why) && m_store->restoreWorkingCopy()) {
+        QString reason;
+        if (!QFileInfo::exists(Work_Path) && workfolder::prepare(Work_Path, &reason) && m_store->restoreWorkingCopy()) {
             m_workLock.lock(Work_Path);
             if (dm->ADOConnection1->reopen() && dm->ADOConnection1->flushDeferred())
                 return;
@@ -223,20 +223,20 @@ void MainForm::FormShow() {
             m_toldRecordWaits = false;
     });
 
-    // 7. Count the questions once.
+    // Count the questions once.
     Question_Count = dm->ADOQuery1->recordCount();
 
-    // 8. Sequential practice at the first question.
+    // Sequential practice at the first question.
     N2->trigger();
 
-    // 9. Outer size 736 x 530, centred.
+    // Outer size 736 x 530, centred.
     const QSize frameExtra = frameGeometry().size() - geometry().size();
     setFixedSize(QSize(736, 530) - frameExtra);
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - QPoint(736 / 2, 530 / 2));
 }
 
-void MainForm::failurePathF() {
+void MainForm::abandonStart() {
     msg::warning(damagedFilesText());
     if (objects().DataModule2)
         objects().DataModule2->ADOConnection1->close();
@@ -290,9 +290,9 @@ void MainForm::FormClose() {
         m_checkpoint->finish();
     // Changes still held in memory get one more chance now.
     const int lost = connection->flushDeferred() ? 0 : connection->deferredCount();
-    // 1. Closing the connection releases the working copy.
+    // Closing the connection releases the working copy.
     connection->close();
-    // 2. Write the counters back; 3. remove the work folder.
+    // Write the counters back; 3. remove the work folder.
     const QString bank = App_Path + bankstore::bankFileName();
     QString why;
     bool kept = false;
