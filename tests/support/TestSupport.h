@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "CoreSupport.h"
 #include "app/Platform.h"
 #include "bank/BankSource.h"
 #include "skin/MessageDialog.h"
@@ -53,13 +54,6 @@ private:
     msg::Presenter* m_previous;
 };
 
-// A few questions of every shape, numbered 1..count.
-QVector<SourceQuestion> sampleQuestions(int count);
-// Writes a sealed bank with the build's password.
-bool writeSampleBank(const QString& path, int count, const QHash<int, int>& errors = {});
-QByteArray bankPassword();
-QByteArray readFile(const QString& path);
-bool writeFile(const QString& path, const QByteArray& data);
 // The wrong-answer counters of a sealed bank; empty when it does not open as a whole bank.
 QHash<int, int> countersIn(const QString& bank);
 // chattr on a path ("+i", "-i"); false where the file system does not support it.
