@@ -6,6 +6,7 @@
 #include "app/mainwindow/MainForm.h"
 #include "bank/DataModule.h"
 #include "skin/Skin.h"
+#include "app/ShutdownSignals.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -61,7 +62,10 @@ int runQinglan(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("qinglan"));
     QApplication::setApplicationDisplayName(QStringLiteral("青岚驾驶员考试学习系统"));
     applySkin(app);
+    // Logout, shutdown or a closed terminal end the run through the normal close.
+    ShutdownSignals shutdownSignals;
     createObjects();
+    QObject::connect(&shutdownSignals, &ShutdownSignals::requested, objects().form1, &MainForm::requestShutdown);
     objects().form1->show();
     const int rc = app.exec();
     destroyObjects();

@@ -28,7 +28,13 @@ QString Platform::appPath() const {
 }
 
 QString Platform::tempPath() const {
-    return withSlash(QDir::tempPath());
+    // QDir::tempPath() gives "" for a TMPDIR that does not exist, which would make the work
+    // folder "/snow.tmp"; keep the name so the learner can be told which folder is missing.
+    QString temp = qEnvironmentVariable("TMPDIR");
+    if (temp.isEmpty())
+        temp = QStringLiteral("/tmp");
+    const QString canonical = QDir(temp).canonicalPath();
+    return withSlash(canonical.isEmpty() ? QDir::cleanPath(QDir(temp).absolutePath()) : canonical);
 }
 
 void Platform::openUrl(const QString& target) {

@@ -17,28 +17,28 @@ bool prepare(const QString& dir, QString* error) {
     QDir().mkpath(parent.absolutePath());
     const QByteArray native = QFile::encodeName(path);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
-        *error = QStringLiteral("cannot create %1: %2").arg(path, QString::fromLocal8Bit(strerror(errno)));
+        *error = QStringLiteral("无法创建（%1）").arg(QString::fromLocal8Bit(strerror(errno)));
         return false;
     }
     struct stat st {};
     if (::lstat(native.constData(), &st) != 0) {
-        *error = QStringLiteral("cannot examine %1: %2").arg(path, QString::fromLocal8Bit(strerror(errno)));
+        *error = QStringLiteral("无法查看（%1）").arg(QString::fromLocal8Bit(strerror(errno)));
         return false;
     }
     if (S_ISLNK(st.st_mode)) {
-        *error = QStringLiteral("%1 is a symbolic link").arg(path);
+        *error = QStringLiteral("是一个符号链接");
         return false;
     }
     if (!S_ISDIR(st.st_mode)) {
-        *error = QStringLiteral("%1 is not a folder").arg(path);
+        *error = QStringLiteral("不是文件夹");
         return false;
     }
     if (st.st_uid != ::geteuid()) {
-        *error = QStringLiteral("%1 belongs to another user").arg(path);
+        *error = QStringLiteral("属于其他用户");
         return false;
     }
     if ((st.st_mode & 07777) != 0700 && ::chmod(native.constData(), 0700) != 0) {
-        *error = QStringLiteral("cannot make %1 private: %2").arg(path, QString::fromLocal8Bit(strerror(errno)));
+        *error = QStringLiteral("无法设为仅本人可用（%1）").arg(QString::fromLocal8Bit(strerror(errno)));
         return false;
     }
     return true;

@@ -1,7 +1,7 @@
 #include "bank/BankCrypto.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "files/AtomicFile.h"
+
 #include <sodium.h>
 
 namespace bankcrypto {
@@ -69,30 +69,21 @@ std::optional<QByteArray> open(const QByteArray& sealed, const QByteArray& passw
 
 namespace {
 bool writeAtomically(const QString& path, const QByteArray& data, QString* error) {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
-        if (error)
-            *error = out.errorString();
-        out.cancelWriting();
-        return false;
-    }
-    return true;
+    QString why;
+    if (atomicfile::write(path, data, &why))
+        return true;
+    if (error)
+        *error = why;
+    return false;
 }
 
 bool readAll(const QString& path, QByteArray* data, QString* error) {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = in.errorString();
-        return false;
-    }
-    *data = in.readAll();
-    if (in.error() != QFile::NoError) {
-        if (error)
-            *error = in.errorString();
-        return false;
-    }
-    return true;
+    QString why;
+    if (atomicfile::readRegular(path, data, &why))
+        return true;
+    if (error)
+        *error = why;
+    return false;
 }
 } // namespace
 

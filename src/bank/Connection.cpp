@@ -61,16 +61,67 @@ void Connection::close() {
         db.close();
 }
 
+bool Connection::reopen() {
+    if (!QSqlDatabase::contains(m_dbName))
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(m_dbName, false);
+    db.close();
+    return db.open();
+}
+
 bool Connection::isOpen() const {
     return QSqlDatabase::contains(m_dbName) && QSqlDatabase::database(m_dbName, false).isOpen();
 }
 
 void Connection::execute(const QString& statement) {
+    executeChange(statement);
+}
+
+namespace {
+// The engine could not write the file for now (disk full, I/O error, journal not creatable);
+// the statement itself is fine and can run again later.
+bool isStorageError(const QSqlError& e) {
+    // The low byte is the engine's primary code: 8 read-only (also a file removed under it),
+    // 10 I/O error, 13 full, 14 cannot open (a journal in a removed folder).
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok) & 0xff;
+    return ok && (code == 8 || code == 10 || code == 13 || code == 14);
+}
+} // namespace
+
+void Connection::executeChange(const QString& statement) {
     if (!isOpen())
         throw DbError(QStringLiteral("Connection is closed."));
+    // Later changes wait behind earlier ones so they apply in the order they were made.
+    if (!flushDeferred()) {
+        m_deferred << statement;
+        emit recordDeferred(QString());
+        return;
+    }
     QSqlQuery q(database());
-    if (!q.exec(statement))
-        throw DbError(q.lastError().text());
+    if (!q.exec(statement)) {
+        if (!isStorageError(q.lastError()))
+            throw DbError(q.lastError().text());
+        m_deferred << statement;
+        emit recordDeferred(q.lastError().databaseText());
+        return;
+    }
+    emit recordChanged();
+}
+
+bool Connection::flushDeferred() {
+    if (m_deferred.isEmpty())
+        return true;
+    if (!isOpen())
+        return false;
+    while (!m_deferred.isEmpty()) {
+        QSqlQuery q(database());
+        if (!q.exec(m_deferred.first()))
+            return false;
+        m_deferred.removeFirst();
+        emit recordChanged();
+    }
+    return true;
 }
 
 QSqlDatabase Connection::database() const {

@@ -56,9 +56,7 @@ void Dataset::open() {
 void Dataset::execSql() {
     if (!m_connection || !m_connection->isOpen())
         throw DbError(QStringLiteral("%1: Connection is closed.").arg(objectName()));
-    QSqlQuery q(m_connection->database());
-    if (!q.exec(m_sql))
-        throw DbError(q.lastError().text());
+    m_connection->executeChange(m_sql);
 }
 
 void Dataset::close() {

@@ -1,9 +1,10 @@
 #include "settings/IniFile.h"
 
+#include "files/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -193,10 +194,19 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
 IniFile::IniFile(const QString& path) : m_path(path) {}
 
 IniDocument IniFile::read() const {
+    // A FIFO or a device would hang or never end; it holds no settings anyway.
+    if (filekind::of(m_path) != filekind::Kind::Regular)
+        return {};
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return IniDocument::fromBytes(file.readAll());
+}
+
+QString IniFile::specialFileText(const QString& path) {
+    return QStringLiteral(
+               "设置文件 %1 是一个%2，不是普通文件，设置没有保存。\n请删除它，本程序下次退出时会重新建立设置文件。")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), filekind::describe(path));
 }
 
 QString IniFile::writeErrorText(const QString& path) {
@@ -216,6 +226,11 @@ bool IniFile::writeStrings(const QList<IniEntry>& entries, QString* error) {
     // Start from what is on disk now. A file that exists but cannot be read is not replaced:
     // that would throw away whatever else it holds.
     QByteArray current;
+    if (const auto kind = filekind::of(m_path); kind == filekind::Kind::Special || kind == filekind::Kind::Folder) {
+        if (error)
+            *error = specialFileText(m_path);
+        return false;
+    }
     if (QFileInfo::exists(m_path)) {
         QFile file(m_path);
         if (!file.open(QIODevice::ReadOnly))
@@ -229,15 +244,8 @@ bool IniFile::writeStrings(const QList<IniEntry>& entries, QString* error) {
         doc.setValue(e.section, e.key, e.value);
     const QByteArray bytes = doc.toBytes();
 
-    QSaveFile out(m_path);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail();
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        out.commit();
-        return fail();
-    }
-    if (!out.commit())
+    QString why;
+    if (!atomicfile::write(m_path, bytes, &why))
         return fail();
     return true;
 }

@@ -70,6 +70,7 @@ public:
     bool writeStrings(const QList<IniEntry>& entries, QString* error = nullptr);
 
     static QString writeErrorText(const QString& path);
+    static QString specialFileText(const QString& path);
 
 private:
     QString m_path;

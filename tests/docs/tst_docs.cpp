@@ -40,10 +40,6 @@ int modeOf(const QString& path) {
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
-bool chattr(const QString& flag, const QString& path) {
-    return std::system(qPrintable(QStringLiteral("chattr %1 '%2' 2>/dev/null").arg(flag, path))) == 0;
-}
-
 QByteArray randomBytes(int size) {
     QByteArray b(size, Qt::Uninitialized);
     for (char& c : b)

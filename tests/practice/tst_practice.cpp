@@ -173,6 +173,65 @@ private slots:
         QVERIFY(!f->Timer2->isActive()); // one advance, nothing pending
     }
 
+    // A move by the learner while an advance is pending must not be followed by a second move.
+    void aLearnersMoveCancelsThePendingAdvance_data() {
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("下一题") << "next"
+                                << "2";
+        QTest::newRow("上一题") << "prior"
+                                << "1";
+        QTest::newRow("第一题") << "first"
+                                << "1";
+        QTest::newRow("最后一题") << "last"
+                                  << "12";
+        QTest::newRow("next-question hotkey") << "hotkey"
+                                              << "2";
+        QTest::newRow("跳到指定题") << "jump"
+                                    << "7";
+        QTest::newRow("chapter selector") << "chapter"
+                                          << "1";
+        QTest::newRow("entering sequential practice") << "mode"
+                                                      << "1";
+    }
+    void aLearnersMoveCancelsThePendingAdvance() {
+        QFETCH(QString, move);
+        QFETCH(QString, shown);
+        StartedApp app(bank());
+        app.setOptionText("bsSkinEdit1", QStringLiteral("5"));
+        MainForm* f = app.form;
+        if (move == QLatin1String("jump"))
+            f->N4->trigger();
+        goTo(app, 1);
+        click(f->KeyB); // right: an advance is pending
+        QVERIFY(f->Timer2->isActive());
+        if (move == QLatin1String("next"))
+            click(f->bsSkinButton3);
+        else if (move == QLatin1String("prior"))
+            click(f->bsSkinButton2);
+        else if (move == QLatin1String("first"))
+            click(f->bsSkinButton1);
+        else if (move == QLatin1String("last"))
+            click(f->bsSkinButton4);
+        else if (move == QLatin1String("hotkey"))
+            f->FormKeyDown(34); // PgDn
+        else if (move == QLatin1String("jump")) {
+            f->ID_Question->setText(QStringLiteral("7"));
+            click(f->bsSkinButton5);
+        } else if (move == QLatin1String("chapter")) {
+            f->N3->trigger();
+            goTo(app, 1);
+            click(f->KeyB);
+            QVERIFY(f->Timer2->isActive());
+            f->bsSkinComboBox1->setCurrentIndex(0);
+            f->bsSkinComboBox2->setCurrentIndex(0);
+            f->bsSkinComboBox1Change();
+        } else
+            f->N2->trigger();
+        QVERIFY(!f->Timer2->isActive());
+        QCOMPARE(app.shownId(), shown);
+    }
+
     void aPendingAdvanceFollowsTheModeItExpiresIn() {
         StartedApp app(150);
         app.setOptionText("bsSkinEdit1", QStringLiteral("5"));

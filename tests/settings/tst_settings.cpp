@@ -43,10 +43,6 @@ QString iniPath(const FakePlatform& p) {
     return p.appPath() + QStringLiteral("option.ini");
 }
 
-bool chattr(const QString& flag, const QString& path) {
-    return std::system(qPrintable(QStringLiteral("chattr %1 '%2' 2>/dev/null").arg(flag, path))) == 0;
-}
-
 // One key press as the keyboard sends it, without the separate modifier presses QTest adds.
 void press(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString()) {
     QKeyEvent down(QEvent::KeyPress, key, modifiers, text);

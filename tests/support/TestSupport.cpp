@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "app/Objects.h"
+#include "bank/BankFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,11 @@ FakePlatform::FakePlatform() {
     QDir().mkpath(m_app);
     QDir().mkpath(m_temp);
     setPlatform(this);
+}
+
+void FakePlatform::setAppPath(const QString& folder) {
+    m_app = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    QDir().mkpath(m_app);
 }
 
 FakePlatform::~FakePlatform() {
@@ -53,6 +59,48 @@ msg::Answer QueuedPresenter::present(const msg::Message& m) {
     if (!answers.isEmpty())
         return answers.takeFirst();
     return m.buttons == msg::Buttons::YesNo ? msg::Answer::Yes : msg::Answer::Ok;
+}
+
+QHash<int, int> countersIn(const QString& bank) {
+    QHash<int, int> errors;
+    QString why;
+    if (!bankfile::readSealedBank(bank, bankPassword(), nullptr, &errors, &why))
+        return {};
+    return errors;
+}
+
+bool chattr(const QString& flag, const QString& path) {
+    return std::system(qPrintable(QStringLiteral("chattr %1 '%2' 2>/dev/null").arg(flag, path))) == 0;
+}
+
+SmallDisk::SmallDisk(const QString& folder, const QString& size) : m_folder(folder) {
+    QDir().mkpath(folder);
+    m_mounted =
+        std::system(qPrintable(
+            QStringLiteral("mount -t tmpfs -o size=%1,mode=1777 tmpfs '%2' 2>/dev/null").arg(size, folder))) == 0;
+}
+
+SmallDisk::~SmallDisk() {
+    if (m_mounted)
+        std::system(qPrintable(QStringLiteral("umount -l '%1' 2>/dev/null").arg(m_folder)));
+}
+
+bool SmallDisk::fill() {
+    QFile f(QDir(m_folder).filePath(QStringLiteral("filler")));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const QByteArray block(4096, 'x');
+    qint64 total = 0;
+    while (f.write(block) == block.size() && f.flush())
+        total += block.size();
+    // Whatever is left below a block.
+    while (f.write("x", 1) == 1 && f.flush())
+        ++total;
+    return total > 0 || f.size() > 0;
+}
+
+void SmallDisk::unfill() {
+    QFile::remove(QDir(m_folder).filePath(QStringLiteral("filler")));
 }
 
 #include "app/Objects.h"

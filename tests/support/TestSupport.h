@@ -15,7 +15,7 @@ public:
     FakePlatform();
     ~FakePlatform() override;
     QString appPath() const override { return m_app; }
-    QString tempPath() const override { return m_temp; }
+    QString tempPath() const override { return realTempPath ? Platform::tempPath() : m_temp; }
     void openUrl(const QString& target) override { opened << target; }
     void exitProcess(int code) override { exitCodes << code; }
     QDateTime now() const override { return clock.isValid() ? clock : QDateTime::currentDateTime(); }
@@ -24,6 +24,11 @@ public:
     QString workPath() const { return m_temp + QStringLiteral("snow.tmp/"); }
     QString bankPath() const { return m_app + QStringLiteral("car.dll"); }
 
+    // Another program folder (made when missing) sharing this temporary folder.
+    void setAppPath(const QString& folder);
+    QString rootPath() const { return m_root.path() + QLatin1Char('/'); }
+
+    bool realTempPath = false; // the temporary folder as the program finds it itself
     QStringList opened;
     QStringList sounds;
     QList<int> exitCodes;
@@ -47,6 +52,26 @@ public:
 
 private:
     msg::Presenter* m_previous;
+};
+
+// The wrong-answer counters of a sealed bank; empty when it does not open as a whole bank.
+QHash<int, int> countersIn(const QString& bank);
+// chattr on a path ("+i", "-i"); false where the file system does not support it.
+bool chattr(const QString& flag, const QString& path);
+
+// A small tmpfs mounted over a folder for the life of this object: a disk that really fills.
+class SmallDisk {
+public:
+    SmallDisk(const QString& folder, const QString& size);
+    ~SmallDisk();
+    bool mounted() const { return m_mounted; }
+    // Fills what is left with a file "filler"; returns false if nothing could be written.
+    bool fill();
+    void unfill();
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
 };
 
 class MainForm;

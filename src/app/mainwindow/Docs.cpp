@@ -18,10 +18,12 @@ const Kind kPractical{"术科要点", "HTML/", "fj", practice::Tab::Practical};
 void showPage(QTextBrowser* view, const QString& path) {
     view->setProperty("page", path);
     if (!QFileInfo(path).isFile()) {
-        view->setHtml(QStringLiteral("<div style='margin:40px; text-align:center; color:#555'>"
-                                     "<h3>找不到这一页资料</h3><p>%1</p>"
-                                     "<p>资料文件可能已损坏或被删除，请重新安装程序。</p></div>")
-                          .arg(path.toHtmlEscaped()));
+        view->setHtml(
+            QStringLiteral("<div style='margin:40px; text-align:center; color:#555'>"
+                           "<h3>找不到这一页资料</h3><p>%1</p>"
+                           "<p>资料在临时文件夹里，可能已被删除（例如临时文件夹被清理）。请关闭本程序后重新启动；"
+                           "如果仍然找不到，再重新安装程序。</p></div>")
+                .arg(path.toHtmlEscaped()));
         return;
     }
     view->setSource(QUrl::fromLocalFile(path));

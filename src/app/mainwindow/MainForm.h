@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLockFile>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,14 +13,17 @@
 #include <QTimer>
 #include <memory>
 
+#include "bank/BankStore.h"
 #include "bank/DataSource.h"
 #include "exam/ExamPaper.h"
+#include "files/FolderLock.h"
 #include "practice/Mode.h"
 #include "settings/Settings.h"
 #include "skin/DBText.h"
 #include "skin/TabControl.h"
 #include "skin/Widgets.h"
 
+class Checkpointer;
 class Dataset;
 
 // The one window in which all work happens.
@@ -198,6 +200,10 @@ public:
     // Enables first/prior and next/last by the begin and end flags of the bound dataset.
     void updateNavigationActions();
 
+    // SIGTERM and the like: the normal close, once any modal dialog is out of the way.
+    void requestShutdown();
+    Checkpointer* checkpointer() const { return m_checkpoint; }
+
     static QString homePage();
     static QString damagedFilesText();
     static QString alreadyRunningText();
@@ -215,6 +221,9 @@ private:
     void buildStatusBar();
     // A start that cannot go on: says the files are damaged, tidies up and ends the process.
     void abandonStart();
+    // A start that cannot go on for a reason reinstalling would not fix: says which.
+    void refuseStart(const QString& text);
+    bool temporaryFolderUsable(qint64 neededBytes);
     void openHomePage();
     void endProcess();
     void selectMode(practice::Mode mode);
@@ -234,5 +243,11 @@ private:
 
     State m_state = State::Created;
     bool m_shown = false;
-    std::unique_ptr<QLockFile> m_instanceLock;
+    bool m_closeWhenShown = false;
+    bool m_toldRecordWaits = false;
+    // One run per program folder and per work folder.
+    FolderLock m_appLock;
+    FolderLock m_workLock;
+    std::unique_ptr<bankstore::Store> m_store;
+    Checkpointer* m_checkpoint = nullptr;
 };

@@ -150,6 +150,7 @@ void MainForm::Get_DATA(int kind) {
 }
 
 void MainForm::applyPracticeLayout(Practice mode) {
+    Timer2->stop();
     const bool random = mode == Practice::Random;
     const bool review = mode == Practice::ErrorReview;
     bsSkinGroupBox1->show();
@@ -230,7 +231,10 @@ void MainForm::showErrCountBox() {
     Err_CS_XS->setVisible(settings().showErrorCount());
 }
 
+// A move by the learner drops a pending auto-advance, which would otherwise skip the question
+// just reached. The advance itself runs these after the timer has stopped.
 void MainForm::DataSetFirst1Execute() {
+    Timer2->stop();
     boundDataSet()->first();
     GET_Test_ID();
     if (onTab(Tab::ErrorReview))
@@ -239,6 +243,7 @@ void MainForm::DataSetFirst1Execute() {
 }
 
 void MainForm::DataSetPrior1Execute() {
+    Timer2->stop();
     Dataset* d = boundDataSet();
     if (!d->bof())
         d->prior();
@@ -249,6 +254,7 @@ void MainForm::DataSetPrior1Execute() {
 }
 
 void MainForm::DataSetNext1Execute() {
+    Timer2->stop();
     Dataset* d = boundDataSet();
     if (!d->eof())
         d->next();
@@ -259,6 +265,7 @@ void MainForm::DataSetNext1Execute() {
 }
 
 void MainForm::DataSetLast1Execute() {
+    Timer2->stop();
     boundDataSet()->last();
     GET_Test_ID();
     if (onTab(Tab::ErrorReview))
@@ -276,6 +283,7 @@ bool MainForm::lookupInBank(const QString& number) {
 }
 
 void MainForm::bsSkinButton5Click() {
+    Timer2->stop();
     lookupInBank(ID_Question->text());
     GET_Test_ID();
 }
@@ -286,6 +294,7 @@ void MainForm::ID_QuestionKeyDown(int key) {
 }
 
 void MainForm::bsSkinButton6Click() {
+    Timer2->stop();
     lookupInBank(QString::number(randomQuestionNumber(Question_Count)));
     GET_Test_ID();
 }
@@ -379,6 +388,7 @@ void MainForm::del_Error() {
 // ---- chapter selector
 
 void MainForm::bsSkinComboBox1Change() {
+    Timer2->stop();
     const int c = bsSkinComboBox1->currentIndex();
     const auto& chapters = catalogue::chapters();
     bsSkinComboBox2->clear();
@@ -401,6 +411,7 @@ void MainForm::bsSkinComboBox1Change() {
 }
 
 void MainForm::bsSkinComboBox2Change() {
+    Timer2->stop();
     const int c = bsSkinComboBox1->currentIndex();
     const int r = bsSkinComboBox2->currentIndex();
     const auto& chapters = catalogue::chapters();

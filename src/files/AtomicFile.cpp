@@ -1,0 +1,187 @@
+#include "files/AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace atomicfile {
+namespace {
+
+std::mutex g_syncMutex;
+SyncFunction g_sync;
+
+int syncData(int fd) {
+    SyncFunction sync;
+    {
+        std::lock_guard<std::mutex> lock(g_syncMutex);
+        sync = g_sync;
+    }
+    return sync ? sync(fd) : ::fdatasync(fd);
+}
+
+QString systemText(int code) {
+    return QString::fromLocal8Bit(strerror(code));
+}
+
+bool fail(QString* error, int* code, int err, const QString& what) {
+    if (error)
+        *error = what + QStringLiteral(": ") + systemText(err);
+    if (code)
+        *code = err;
+    return false;
+}
+
+} // namespace
+
+void setSyncForTests(SyncFunction sync) {
+    std::lock_guard<std::mutex> lock(g_syncMutex);
+    g_sync = std::move(sync);
+}
+
+bool write(const QString& requested, const QByteArray& data, QString* error, int* code) {
+    // A link to a file is followed, so the file it names is replaced and the link stays.
+    const QFileInfo info(requested);
+    const QString path = info.isSymLink() && info.exists() ? info.canonicalFilePath() : requested;
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray temp = target + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return fail(error, code, errno, QStringLiteral("cannot create a file beside %1").arg(path));
+    const auto abandon = [&](int err, const QString& what) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        return fail(error, code, err, what);
+    };
+    // Keep the permissions of the file being replaced; a new file is readable by everyone.
+    struct stat old {};
+    const mode_t mode = ::stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    if (::fchmod(fd, mode) != 0)
+        return abandon(errno, QStringLiteral("cannot set the permissions of %1").arg(path));
+    qint64 done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return abandon(n < 0 ? errno : ENOSPC, QStringLiteral("cannot write %1").arg(path));
+        done += n;
+    }
+    // A failed sync means the data may never reach the disk: the save has failed.
+    if (syncData(fd) != 0)
+        return abandon(errno, QStringLiteral("cannot write %1 to the disk").arg(path));
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(temp.constData());
+        return fail(error, code, err, QStringLiteral("cannot write %1").arg(path));
+    }
+    if (::rename(temp.constData(), target.constData()) != 0) {
+        const int err = errno;
+        ::unlink(temp.constData());
+        return fail(error, code, err, QStringLiteral("cannot replace %1").arg(path));
+    }
+    // The rename itself lives in the folder; it is durable only once the folder is synced.
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return fail(error, code, errno, QStringLiteral("cannot open the folder of %1").arg(path));
+    const int rc = ::fsync(dir);
+    const int err = errno;
+    ::close(dir);
+    if (rc != 0 && err != EINVAL && err != EROFS)
+        return fail(error, code, err, QStringLiteral("cannot write the folder of %1 to the disk").arg(path));
+    return true;
+}
+
+bool readRegular(const QString& path, QByteArray* data, QString* error, int* code) {
+    const QByteArray native = QFile::encodeName(path);
+    // O_NONBLOCK: opening a FIFO must not wait for a writer.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fail(error, code, errno, QStringLiteral("cannot open %1").arg(path));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(error, code, ENODEV, QStringLiteral("%1 is not a regular file").arg(path));
+    }
+    QByteArray out;
+    out.reserve(qsizetype(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            return fail(error, code, err, QStringLiteral("cannot read %1").arg(path));
+        }
+        if (n == 0)
+            break;
+        out.append(buffer, n);
+    }
+    ::close(fd);
+    *data = std::move(out);
+    return true;
+}
+
+int removeLeftovers(const QString& path) {
+    const QFileInfo info(path);
+    const QString base = info.fileName();
+    static const QString suffix = QStringLiteral("\\.[A-Za-z0-9]{6}$");
+    const QRegularExpression pattern(QLatin1Char('^') + QRegularExpression::escape(base) + suffix);
+    const QDir dir(info.absolutePath());
+    int removed = 0;
+    for (const QString& name :
+         dir.entryList({base + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!pattern.match(name).hasMatch())
+            continue;
+        const QByteArray native = QFile::encodeName(dir.filePath(name));
+        struct stat st {};
+        if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        if (::unlink(native.constData()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
+} // namespace atomicfile
+
+namespace filekind {
+
+Kind of(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        // A dangling link is nothing to read either.
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? Kind::Special : Kind::Missing;
+    }
+    if (S_ISREG(st.st_mode))
+        return Kind::Regular;
+    if (S_ISDIR(st.st_mode))
+        return Kind::Folder;
+    return Kind::Special;
+}
+
+QString describe(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("无效的链接");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("命名管道");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return QStringLiteral("设备文件");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("套接字");
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("文件夹");
+    return QStringLiteral("普通文件");
+}
+
+} // namespace filekind
