@@ -61,10 +61,36 @@ QVariant textOrNull(const QString& s) {
     return s.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s);
 }
 
+bool readExtraTables(const QSqlDatabase& db, QList<ExtraTable>* extra, QString* error) {
+    QSqlQuery tables(db);
+    if (!tables.exec(QStringLiteral("select name, sql from sqlite_master where type = 'table' and "
+                                    "lower(name) <> 'question' and name not like 'sqlite_%' order by name"))) {
+        *error = tables.lastError().text();
+        return false;
+    }
+    while (tables.next()) {
+        ExtraTable t{tables.value(0).toString(), tables.value(1).toString(), {}};
+        QSqlQuery rows(db);
+        if (!rows.exec(QStringLiteral("select * from \"%1\"")
+                           .arg(QString(t.name).replace(QLatin1Char('"'), QStringLiteral("\"\""))))) {
+            *error = rows.lastError().text();
+            return false;
+        }
+        while (rows.next()) {
+            QVariantList row;
+            for (int i = 0; i < rows.record().count(); ++i)
+                row << rows.value(i);
+            t.rows << row;
+        }
+        extra->push_back(t);
+    }
+    return true;
+}
+
 } // namespace
 
 bool writeBank(const QString& path, const QVector<SourceQuestion>& questions, const QHash<int, int>& errors,
-               QString* error) {
+               QString* error, const QList<ExtraTable>& extra) {
     QFile::remove(path);
     bool ok = false;
     {
@@ -98,6 +124,28 @@ bool writeBank(const QString& path, const QVector<SourceQuestion>& questions, co
                 return failed(q, error);
             }
         }
+        for (const ExtraTable& t : extra) {
+            if (!q.exec(t.createSql)) {
+                db.rollback();
+                return failed(q, error);
+            }
+            if (t.rows.isEmpty())
+                continue;
+            const QStringList marks(t.rows.first().size(), QStringLiteral("?"));
+            QSqlQuery insert(db);
+            // The name comes from the file's own schema, quoted as an identifier.
+            insert.prepare(QStringLiteral("insert into \"%1\" values (%2)")
+                               .arg(QString(t.name).replace(QLatin1Char('"'), QStringLiteral("\"\"")),
+                                    marks.join(QLatin1Char(','))));
+            for (const QVariantList& row : t.rows) {
+                for (const QVariant& v : row)
+                    insert.addBindValue(v);
+                if (!insert.exec()) {
+                    db.rollback();
+                    return failed(insert, error);
+                }
+            }
+        }
         ok = db.commit();
         if (!ok)
             *error = db.lastError().text();
@@ -105,7 +153,8 @@ bool writeBank(const QString& path, const QVector<SourceQuestion>& questions, co
     return ok;
 }
 
-bool readBank(const QString& path, QVector<SourceQuestion>* questions, QHash<int, int>* errors, QString* error) {
+bool readBank(const QString& path, QVector<SourceQuestion>* questions, QHash<int, int>* errors, QString* error,
+              QList<ExtraTable>* extra) {
     if (!QFile::exists(path)) {
         *error = QStringLiteral("no such file");
         return false;
@@ -144,6 +193,8 @@ bool readBank(const QString& path, QVector<SourceQuestion>* questions, QHash<int
         if (questions)
             questions->push_back(s);
     }
+    if (extra && !readExtraTables(conn.db(), extra, error))
+        return false;
     return true;
 }
 
@@ -214,25 +265,25 @@ bool copyOtherTables(const QString& to, const QString& from, int* copied, QStrin
 }
 
 bool readSealedBank(const QString& path, const QByteArray& password, QVector<SourceQuestion>* questions,
-                    QHash<int, int>* errors, QString* error) {
+                    QHash<int, int>* errors, QString* error, QList<ExtraTable>* extra) {
     QTemporaryDir dir;
     if (!dir.isValid()) {
         *error = dir.errorString();
         return false;
     }
     const QString plain = dir.filePath(QStringLiteral("bank.sqlite"));
-    return bankcrypto::decryptFile(path, plain, password, error) && readBank(plain, questions, errors, error);
+    return bankcrypto::decryptFile(path, plain, password, error) && readBank(plain, questions, errors, error, extra);
 }
 
 bool writeSealedBank(const QString& path, const QByteArray& password, const QVector<SourceQuestion>& questions,
-                     const QHash<int, int>& errors, QString* error) {
+                     const QHash<int, int>& errors, QString* error, const QList<ExtraTable>& extra) {
     QTemporaryDir dir;
     if (!dir.isValid()) {
         *error = dir.errorString();
         return false;
     }
     const QString plain = dir.filePath(QStringLiteral("bank.sqlite"));
-    return writeBank(plain, questions, errors, error) && bankcrypto::encryptFile(plain, path, password, error);
+    return writeBank(plain, questions, errors, error, extra) && bankcrypto::encryptFile(plain, path, password, error);
 }
 
 } // namespace bankfile

@@ -82,6 +82,17 @@ void OptionDialog::buildControls() {
 
     bsSkinPopupMenu1 = named(new QMenu(this), "bsSkinPopupMenu1");
 
+    studyPage = named(new QWidget(bsSkinPageControl1), "studyPage");
+    bsSkinPageControl1->addTab(studyPage, QStringLiteral("学习"));
+    auto* studyGroup = named(new QGroupBox(QStringLiteral("学习"), studyPage), "studyGroup");
+    studyGroup->setGeometry(8, 8, 537, 102);
+    showExplanationBox = named(new QCheckBox(QStringLiteral("答题后显示解析"), studyGroup), "showExplanationBox");
+    place(showExplanationBox, 32, 32);
+    auto* studyNote =
+        named(new QLabel(QStringLiteral("答题后在选项下方显示该题的法规依据和解析。"), studyGroup), "studyNote");
+    place(studyNote, 52, 58);
+    showExplanationBox->setChecked(true);
+
     const auto check = [](QWidget* group, const char* name, const QString& caption, int x, int y) {
         auto* box = named(new QCheckBox(caption, group), name);
         place(box, x, y, std::min(box->sizeHint().width(), group->width() - x - 4));
@@ -219,7 +230,14 @@ QString OptionDialog::settingsPath() const {
 
 void OptionDialog::FormCreate() {
     m_ini = std::make_unique<IniFile>(platform().appPath() + settings::fileName());
-    applyValues(settings::load(m_ini->read()));
+    const IniDocument file = m_ini->read();
+    applyValues(settings::load(file));
+    showExplanationBox->setChecked(
+        settings::switchValue(file.value(settings::studySection(), settings::showExplanationKey()), true));
+}
+
+bool OptionDialog::showExplanation() const {
+    return showExplanationBox->isChecked();
 }
 
 void OptionDialog::applyValues(const settings::Values& values) {
@@ -253,8 +271,16 @@ void OptionDialog::FormDestroy() {
         return;
     // All 26 values replace the file in one step: a failed save leaves the old file whole.
     QString error;
-    if (!m_ini->writeStrings(settings::saveEntries(currentValues()), &error))
+    if (!m_ini->writeStrings(settings::saveEntries(currentValues()), &error)) {
         msg::show(error, QString(), msg::Kind::Error, msg::Buttons::Ok);
+        return;
+    }
+    // The study section goes after the long-standing ones, in a write of its own, and only once
+    // a value differs from its default: a file that never needed it stays as it was.
+    const bool stored = m_ini->read().value(settings::studySection(), settings::showExplanationKey()).has_value();
+    if (stored || !showExplanationBox->isChecked())
+        m_ini->writeString(settings::studySection(), settings::showExplanationKey(),
+                           showExplanationBox->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 // ---- showing and closing

@@ -139,6 +139,7 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     buildStatusBar();
     layout->addWidget(bsSkinStatusBar1);
     buildFreePanels();
+    buildLearning();
 
     wireHandlers();
     resize(716, 460);

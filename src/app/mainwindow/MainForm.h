@@ -25,6 +25,8 @@
 
 class Checkpointer;
 class Dataset;
+class ExamSummary;
+class ExamHistoryWindow;
 
 // The one window in which all work happens.
 class MainForm : public QMainWindow {
@@ -203,6 +205,20 @@ public:
     // SIGTERM and the like: the normal close, once any modal dialog is out of the way.
     void requestShutdown();
     Checkpointer* checkpointer() const { return m_checkpoint; }
+    // Learning aids beside the described controls: the explanation after an answer, the review
+    // after an exam, the exam history and the progress by chapter.
+    QFrame* explanationPanel = nullptr;
+    QLabel* explanationBasis = nullptr;
+    QLabel* explanationText = nullptr;
+    QAction* historyAction = nullptr; // 考试练习 › 成绩记录
+    QLabel* chapterProgress = nullptr; // beside the chapter list
+    ExamSummary* examSummary = nullptr;
+    ExamHistoryWindow* examHistory = nullptr;
+    void showExplanation();
+    void openExamHistory();
+    // The next wrong or unanswered question of a handed-in paper after the shown one.
+    void reviewNextWrong();
+    void refreshChapterProgress();
 
     static QString homePage();
     static QString damagedFilesText();
@@ -219,6 +235,11 @@ private:
     void buildDocumentGroup();
     void buildFreePanels();
     void buildStatusBar();
+    void buildLearning();
+    void placeExplanation();
+    void afterPracticeAnswer(bool right);
+    void afterHandIn(const exam::Score& score);
+    bool explanationWanted() const;
     // A start that cannot go on: says the files are damaged, tidies up and ends the process.
     void abandonStart();
     // A start that cannot go on for a reason reinstalling would not fix: says which.
