@@ -145,14 +145,60 @@ bool readSealedBank(const QString& path, const QByteArray& password, QVector<Sou
 }
 
 bool writeSealedBank(const QString& path, const QByteArray& password, const QVector<SourceQuestion>& questions,
-                     const QHash<int, int>& errors, QString* error) {
+                     const QHash<int, int>& errors, QString* error, bool keepLearnerTables) {
     QTemporaryDir dir;
     if (!dir.isValid()) {
         *error = dir.errorString();
         return false;
     }
     const QString plain = dir.filePath(QStringLiteral("bank.sqlite"));
-    return writeBank(plain, questions, errors, error) && bankcrypto::encryptFile(plain, path, password, error);
+    if (!writeBank(plain, questions, errors, error))
+        return false;
+    if (keepLearnerTables && QFile::exists(path)) {
+        const QString old = dir.filePath(QStringLiteral("old.sqlite"));
+        if (!bankcrypto::decryptFile(path, old, password, error) || !carryLearnerTables(old, plain, error))
+            return false;
+    }
+    return bankcrypto::encryptFile(plain, path, password, error);
+}
+
+bool carryLearnerTables(const QString& from, const QString& to, QString* error) {
+    Db conn(to);
+    if (!conn.ok()) {
+        *error = conn.error();
+        return false;
+    }
+    QSqlDatabase db = conn.db();
+    QSqlQuery q(db);
+    auto fail = [&](const QSqlQuery& failed) {
+        *error = failed.lastError().text();
+        return false;
+    };
+    q.prepare(QStringLiteral("attach database ? as old"));
+    q.addBindValue(from);
+    if (!q.exec())
+        return fail(q);
+    // Names and definitions come from the old file itself; whatever tables a later version
+    // adds for the learner come along without this code knowing them.
+    if (!q.exec(QStringLiteral("select name, sql from old.sqlite_master where type='table' and name<>'Question' "
+                               "and name not like 'sqlite_%'")))
+        return fail(q);
+    QList<std::pair<QString, QString>> tables;
+    while (q.next())
+        tables.append({q.value(0).toString(), q.value(1).toString()});
+    bool ok = true;
+    for (const auto& [name, definition] : tables) {
+        const QString quoted = QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                               QLatin1Char('"');
+        if (!q.exec(definition) ||
+            !q.exec(QStringLiteral("insert into main.%1 select * from old.%1").arg(quoted))) {
+            ok = fail(q);
+            break;
+        }
+    }
+    q.finish();
+    q.exec(QStringLiteral("detach database old"));
+    return ok;
 }
 
 } // namespace bankfile

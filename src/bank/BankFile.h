@@ -19,7 +19,12 @@ bool readBank(const QString& path, QVector<SourceQuestion>* questions, QHash<int
 // Both on sealed files: decrypts to memory through a private temporary file.
 bool readSealedBank(const QString& path, const QByteArray& password, QVector<SourceQuestion>* questions,
                     QHash<int, int>* errors, QString* error);
+// With keepLearnerTables, the tables of the file already at path other than Question (the
+// learner's own, such as starred questions) are carried into the new file.
 bool writeSealedBank(const QString& path, const QByteArray& password, const QVector<SourceQuestion>& questions,
-                     const QHash<int, int>& errors, QString* error);
+                     const QHash<int, int>& errors, QString* error, bool keepLearnerTables = false);
+
+// Copies every table but Question, with its rows, from the plain bank at from into the one at to.
+bool carryLearnerTables(const QString& from, const QString& to, QString* error);
 
 } // namespace bankfile

@@ -81,7 +81,8 @@ int build(QStringList args) {
     if (!loadSources(sources, pictures, &source))
         return 1;
     const QByteArray password(buildconfig::kBankPassword);
-    // A learner's counters survive a rebuild: take them over by question number.
+    // A learner's counters survive a rebuild: take them over by question number. The learner's
+    // own tables (stars, places) are carried over as they are.
     QHash<int, int> errors;
     QString why;
     if (QFile::exists(out)) {
@@ -97,13 +98,14 @@ int build(QStringList args) {
     bool ok;
     if (plain) {
         const QString tmp = out + QStringLiteral(".new");
-        ok = bankfile::writeBank(tmp, source.questions(), errors, &why);
+        ok = bankfile::writeBank(tmp, source.questions(), errors, &why) &&
+             (!QFile::exists(out) || bankfile::carryLearnerTables(out, tmp, &why));
         if (ok) {
             QFile::remove(out);
             ok = QFile::rename(tmp, out);
         }
     } else {
-        ok = bankfile::writeSealedBank(out, password, source.questions(), errors, &why);
+        ok = bankfile::writeSealedBank(out, password, source.questions(), errors, &why, true);
     }
     if (!ok) {
         err(QStringLiteral("%1: %2").arg(out, why));

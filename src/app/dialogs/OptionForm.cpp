@@ -1,4 +1,5 @@
 #include "app/dialogs/OptionForm.h"
+#include "app/dialogs/StudyOptions.h"
 
 #include "app/Objects.h"
 #include "app/Platform.h"
@@ -60,6 +61,7 @@ OptionDialog::OptionDialog(QWidget* parent) : MainWindowDialog(QStringLiteral("O
     // No caption buttons; the window manager's close command and the close button still work.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     buildControls();
+    studyOptions = std::make_unique<StudyOptions>(bsSkinPageControl1);
     FormCreate();
 }
 
@@ -219,7 +221,9 @@ QString OptionDialog::settingsPath() const {
 
 void OptionDialog::FormCreate() {
     m_ini = std::make_unique<IniFile>(platform().appPath() + settings::fileName());
-    applyValues(settings::load(m_ini->read()));
+    const IniDocument file = m_ini->read();
+    applyValues(settings::load(file));
+    studyOptions->apply(settings::loadStudy(file));
 }
 
 void OptionDialog::applyValues(const settings::Values& values) {
@@ -253,7 +257,13 @@ void OptionDialog::FormDestroy() {
         return;
     // All 26 values replace the file in one step: a failed save leaves the old file whole.
     QString error;
-    if (!m_ini->writeStrings(settings::saveEntries(currentValues()), &error))
+    if (!m_ini->writeStrings(settings::saveEntries(currentValues()), &error)) {
+        msg::show(error, QString(), msg::Kind::Error, msg::Buttons::Ok);
+        return;
+    }
+    // The study section after the described ones, in a write of its own, and only when needed.
+    const auto changes = settings::studyChanges(studyOptions->values(), m_ini->read());
+    if (!changes.isEmpty() && !m_ini->writeStrings(changes, &error))
         msg::show(error, QString(), msg::Kind::Error, msg::Buttons::Ok);
 }
 

@@ -23,6 +23,7 @@
 #include "skin/Widgets.h"
 
 class Dataset;
+class StudyTools;
 
 // The one window in which all work happens.
 class MainForm : public QMainWindow {
@@ -229,10 +230,12 @@ private:
     enum class AnswerRoute { Practice, Exam };
     AnswerRoute m_answerRoute = AnswerRoute::Practice;
     void paintCell(int k);
+    void outlineCurrentCell(int k);
     exam::ExamPaper m_paper;
     bool m_keyPreviewInstalled = false;
 
     State m_state = State::Created;
     bool m_shown = false;
     std::unique_ptr<QLockFile> m_instanceLock;
+    StudyTools* m_studyTools = nullptr; // stars, going back, search
 };
