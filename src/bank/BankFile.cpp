@@ -43,10 +43,36 @@ QVariant textOrNull(const QString& s) {
     return s.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s);
 }
 
+bool readExtraTables(const QSqlDatabase& db, QList<ExtraTable>* extra, QString* error) {
+    QSqlQuery tables(db);
+    if (!tables.exec(QStringLiteral("select name, sql from sqlite_master where type = 'table' and "
+                                    "lower(name) <> 'question' and name not like 'sqlite_%' order by name"))) {
+        *error = tables.lastError().text();
+        return false;
+    }
+    while (tables.next()) {
+        ExtraTable t{tables.value(0).toString(), tables.value(1).toString(), {}};
+        QSqlQuery rows(db);
+        if (!rows.exec(QStringLiteral("select * from \"%1\"")
+                           .arg(QString(t.name).replace(QLatin1Char('"'), QStringLiteral("\"\""))))) {
+            *error = rows.lastError().text();
+            return false;
+        }
+        while (rows.next()) {
+            QVariantList row;
+            for (int i = 0; i < rows.record().count(); ++i)
+                row << rows.value(i);
+            t.rows << row;
+        }
+        extra->push_back(t);
+    }
+    return true;
+}
+
 } // namespace
 
 bool writeBank(const QString& path, const QVector<SourceQuestion>& questions, const QHash<int, int>& errors,
-               QString* error) {
+               QString* error, const QList<ExtraTable>& extra) {
     QFile::remove(path);
     bool ok = false;
     {
@@ -61,9 +87,10 @@ bool writeBank(const QString& path, const QVector<SourceQuestion>& questions, co
             *error = failed.lastError().text();
             return false;
         };
-        if (!q.exec(QStringLiteral("create table Question (QuestionID integer primary key, Question text not null, "
-                                   "Ans1 text, Ans2 text, Ans3 text, Ans4 text, RightAns text not null, picture text, "
-                                   "Error integer not null default 0, Basis text, BasisKey text, Note text, Explain text)")))
+        if (!q.exec(QStringLiteral(
+                "create table Question (QuestionID integer primary key, Question text not null, "
+                "Ans1 text, Ans2 text, Ans3 text, Ans4 text, RightAns text not null, picture text, "
+                "Error integer not null default 0, Basis text, BasisKey text, Note text, Explain text)")))
             return fail(q);
         db.transaction();
         q.prepare(QStringLiteral("insert into Question values (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
@@ -84,6 +111,28 @@ bool writeBank(const QString& path, const QVector<SourceQuestion>& questions, co
                 return fail(q);
             }
         }
+        for (const ExtraTable& t : extra) {
+            if (!q.exec(t.createSql)) {
+                db.rollback();
+                return fail(q);
+            }
+            if (t.rows.isEmpty())
+                continue;
+            const QStringList marks(t.rows.first().size(), QStringLiteral("?"));
+            QSqlQuery insert(db);
+            // The name comes from the file's own schema, quoted as an identifier.
+            insert.prepare(QStringLiteral("insert into \"%1\" values (%2)")
+                               .arg(QString(t.name).replace(QLatin1Char('"'), QStringLiteral("\"\"")),
+                                    marks.join(QLatin1Char(','))));
+            for (const QVariantList& row : t.rows) {
+                for (const QVariant& v : row)
+                    insert.addBindValue(v);
+                if (!insert.exec()) {
+                    db.rollback();
+                    return fail(insert);
+                }
+            }
+        }
         ok = db.commit();
         if (!ok)
             *error = db.lastError().text();
@@ -91,7 +140,8 @@ bool writeBank(const QString& path, const QVector<SourceQuestion>& questions, co
     return ok;
 }
 
-bool readBank(const QString& path, QVector<SourceQuestion>* questions, QHash<int, int>* errors, QString* error) {
+bool readBank(const QString& path, QVector<SourceQuestion>* questions, QHash<int, int>* errors, QString* error,
+              QList<ExtraTable>* extra) {
     if (!QFile::exists(path)) {
         *error = QStringLiteral("no such file");
         return false;
@@ -130,75 +180,31 @@ bool readBank(const QString& path, QVector<SourceQuestion>* questions, QHash<int
         if (questions)
             questions->push_back(s);
     }
+    if (extra && !readExtraTables(conn.db(), extra, error))
+        return false;
     return true;
 }
 
 bool readSealedBank(const QString& path, const QByteArray& password, QVector<SourceQuestion>* questions,
-                    QHash<int, int>* errors, QString* error) {
+                    QHash<int, int>* errors, QString* error, QList<ExtraTable>* extra) {
     QTemporaryDir dir;
     if (!dir.isValid()) {
         *error = dir.errorString();
         return false;
     }
     const QString plain = dir.filePath(QStringLiteral("bank.sqlite"));
-    return bankcrypto::decryptFile(path, plain, password, error) && readBank(plain, questions, errors, error);
+    return bankcrypto::decryptFile(path, plain, password, error) && readBank(plain, questions, errors, error, extra);
 }
 
 bool writeSealedBank(const QString& path, const QByteArray& password, const QVector<SourceQuestion>& questions,
-                     const QHash<int, int>& errors, QString* error, bool keepLearnerTables) {
+                     const QHash<int, int>& errors, QString* error, const QList<ExtraTable>& extra) {
     QTemporaryDir dir;
     if (!dir.isValid()) {
         *error = dir.errorString();
         return false;
     }
     const QString plain = dir.filePath(QStringLiteral("bank.sqlite"));
-    if (!writeBank(plain, questions, errors, error))
-        return false;
-    if (keepLearnerTables && QFile::exists(path)) {
-        const QString old = dir.filePath(QStringLiteral("old.sqlite"));
-        if (!bankcrypto::decryptFile(path, old, password, error) || !carryLearnerTables(old, plain, error))
-            return false;
-    }
-    return bankcrypto::encryptFile(plain, path, password, error);
-}
-
-bool carryLearnerTables(const QString& from, const QString& to, QString* error) {
-    Db conn(to);
-    if (!conn.ok()) {
-        *error = conn.error();
-        return false;
-    }
-    QSqlDatabase db = conn.db();
-    QSqlQuery q(db);
-    auto fail = [&](const QSqlQuery& failed) {
-        *error = failed.lastError().text();
-        return false;
-    };
-    q.prepare(QStringLiteral("attach database ? as old"));
-    q.addBindValue(from);
-    if (!q.exec())
-        return fail(q);
-    // Names and definitions come from the old file itself; whatever tables a later version
-    // adds for the learner come along without this code knowing them.
-    if (!q.exec(QStringLiteral("select name, sql from old.sqlite_master where type='table' and name<>'Question' "
-                               "and name not like 'sqlite_%'")))
-        return fail(q);
-    QList<std::pair<QString, QString>> tables;
-    while (q.next())
-        tables.append({q.value(0).toString(), q.value(1).toString()});
-    bool ok = true;
-    for (const auto& [name, definition] : tables) {
-        const QString quoted = QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-                               QLatin1Char('"');
-        if (!q.exec(definition) ||
-            !q.exec(QStringLiteral("insert into main.%1 select * from old.%1").arg(quoted))) {
-            ok = fail(q);
-            break;
-        }
-    }
-    q.finish();
-    q.exec(QStringLiteral("detach database old"));
-    return ok;
+    return writeBank(plain, questions, errors, error, extra) && bankcrypto::encryptFile(plain, path, password, error);
 }
 
 } // namespace bankfile

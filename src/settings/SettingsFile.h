@@ -19,6 +19,15 @@ inline QString optionSection() {
 inline QString hotkeySection() {
     return QStringLiteral("hotkeyset");
 }
+// Settings added beside the two long-standing sections live in a section of their own, so
+// those keep exactly their keys and order.
+inline QString studySection() {
+    return QStringLiteral("studyset");
+}
+inline QString showExplanationKey() {
+    return QStringLiteral("show_explain");
+}
+
 inline QString delayKey() {
     return QStringLiteral("sleep_time");
 }

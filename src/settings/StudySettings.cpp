@@ -1,7 +1,5 @@
 #include "settings/StudySettings.h"
 
-#include "settings/SettingsFile.h"
-
 #include <algorithm>
 
 namespace settings {
@@ -20,6 +18,7 @@ int number(const IniDocument& file, const QString& key, int fallback, int low, i
 
 StudyValues loadStudy(const IniDocument& file) {
     StudyValues v;
+    v.showExplanation = switchValue(file.value(studySection(), showExplanationKey()), v.showExplanation);
     v.autoRemove = switchValue(file.value(studySection(), kAutoRemove), v.autoRemove);
     v.autoRemoveAfter = number(file, kAutoRemoveAfter, v.autoRemoveAfter, StudyValues::kMinAfter, StudyValues::kMaxAfter);
     v.bigText = switchValue(file.value(studySection(), kBigText), v.bigText);
@@ -29,7 +28,8 @@ StudyValues loadStudy(const IniDocument& file) {
 
 QList<IniEntry> studyEntries(const StudyValues& v) {
     const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-    return {{studySection(), kAutoRemove, flag(v.autoRemove)},
+    return {{studySection(), showExplanationKey(), flag(v.showExplanation)},
+            {studySection(), kAutoRemove, flag(v.autoRemove)},
             {studySection(), kAutoRemoveAfter, QString::number(v.autoRemoveAfter)},
             {studySection(), kBigText, flag(v.bigText)},
             {studySection(), kDocumentZoom, QString::number(v.documentZoom)}};

@@ -2,16 +2,13 @@
 #include <QList>
 
 #include "settings/IniFile.h"
+#include "settings/SettingsFile.h"
 
-// Settings of the study aids, in a section of their own so the two long-standing sections keep
-// exactly their keys and order.
+// The settings of the study section (studySection()), read and written here alone.
 namespace settings {
 
-inline QString studySection() {
-    return QStringLiteral("studyset");
-}
-
 struct StudyValues {
+    bool showExplanation = true; // the basis and explanation after an answer
     bool autoRemove = false;    // error review takes out a question answered right often enough
     int autoRemoveAfter = 3;    // that often, 1..5
     bool bigText = false;       // the question panel in a larger size

@@ -81,13 +81,14 @@ int build(QStringList args) {
     if (!loadSources(sources, pictures, &source))
         return 1;
     const QByteArray password(buildconfig::kBankPassword);
-    // A learner's counters survive a rebuild: take them over by question number. The learner's
-    // own tables (stars, places) are carried over as they are.
+    // A learner's counters survive a rebuild: take them over by question number. So do the
+    // learner's own tables (progress, exam history), as they are.
     QHash<int, int> errors;
+    QList<bankfile::ExtraTable> extra;
     QString why;
     if (QFile::exists(out)) {
-        const bool read = plain ? bankfile::readBank(out, nullptr, &errors, &why)
-                                : bankfile::readSealedBank(out, password, nullptr, &errors, &why);
+        const bool read = plain ? bankfile::readBank(out, nullptr, &errors, &why, &extra)
+                                : bankfile::readSealedBank(out, password, nullptr, &errors, &why, &extra);
         if (!read) {
             err(QStringLiteral(
                     "%1: cannot read the existing bank to keep its counters (%2); move it away to build anew")
@@ -98,14 +99,13 @@ int build(QStringList args) {
     bool ok;
     if (plain) {
         const QString tmp = out + QStringLiteral(".new");
-        ok = bankfile::writeBank(tmp, source.questions(), errors, &why) &&
-             (!QFile::exists(out) || bankfile::carryLearnerTables(out, tmp, &why));
+        ok = bankfile::writeBank(tmp, source.questions(), errors, &why, extra);
         if (ok) {
             QFile::remove(out);
             ok = QFile::rename(tmp, out);
         }
     } else {
-        ok = bankfile::writeSealedBank(out, password, source.questions(), errors, &why, true);
+        ok = bankfile::writeSealedBank(out, password, source.questions(), errors, &why, extra);
     }
     if (!ok) {
         err(QStringLiteral("%1: %2").arg(out, why));

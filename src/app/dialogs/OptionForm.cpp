@@ -84,6 +84,17 @@ void OptionDialog::buildControls() {
 
     bsSkinPopupMenu1 = named(new QMenu(this), "bsSkinPopupMenu1");
 
+    studyPage = named(new QWidget(bsSkinPageControl1), "studyPage");
+    bsSkinPageControl1->addTab(studyPage, QStringLiteral("学习"));
+    auto* studyGroup = named(new QGroupBox(QStringLiteral("学习"), studyPage), "studyGroup");
+    studyGroup->setGeometry(8, 8, 537, 102);
+    showExplanationBox = named(new QCheckBox(QStringLiteral("答题后显示解析"), studyGroup), "showExplanationBox");
+    place(showExplanationBox, 32, 32);
+    auto* studyNote =
+        named(new QLabel(QStringLiteral("答题后在选项下方显示该题的法规依据和解析。"), studyGroup), "studyNote");
+    place(studyNote, 52, 58);
+    showExplanationBox->setChecked(true);
+
     const auto check = [](QWidget* group, const char* name, const QString& caption, int x, int y) {
         auto* box = named(new QCheckBox(caption, group), name);
         place(box, x, y, std::min(box->sizeHint().width(), group->width() - x - 4));
@@ -223,7 +234,14 @@ void OptionDialog::FormCreate() {
     m_ini = std::make_unique<IniFile>(platform().appPath() + settings::fileName());
     const IniDocument file = m_ini->read();
     applyValues(settings::load(file));
-    studyOptions->apply(settings::loadStudy(file));
+    // One reading of the study section for both its pages.
+    const settings::StudyValues study = settings::loadStudy(file);
+    studyOptions->apply(study);
+    showExplanationBox->setChecked(study.showExplanation);
+}
+
+bool OptionDialog::showExplanation() const {
+    return showExplanationBox->isChecked();
 }
 
 void OptionDialog::applyValues(const settings::Values& values) {
@@ -261,8 +279,12 @@ void OptionDialog::FormDestroy() {
         msg::show(error, QString(), msg::Kind::Error, msg::Buttons::Ok);
         return;
     }
-    // The study section after the described ones, in a write of its own, and only when needed.
-    const auto changes = settings::studyChanges(studyOptions->values(), m_ini->read());
+    // The study section goes after the long-standing ones, in a write of its own, and only once
+    // a value differs from what the file holds or, for a key it lacks, from its default: a file
+    // that never needed the section stays as it was.
+    settings::StudyValues study = studyOptions->values();
+    study.showExplanation = showExplanationBox->isChecked();
+    const auto changes = settings::studyChanges(study, m_ini->read());
     if (!changes.isEmpty() && !m_ini->writeStrings(changes, &error))
         msg::show(error, QString(), msg::Kind::Error, msg::Buttons::Ok);
 }

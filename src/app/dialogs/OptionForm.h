@@ -98,6 +98,11 @@ public:
     QLabel* hot_key_ASCII8;
     QFrame* bsSkinPanel1;
 
+    // The study page: settings kept in their own section of option.ini.
+    QWidget* studyPage;
+    QCheckBox* showExplanationBox; // 答题后显示解析
+    bool showExplanation() const;
+
     QMenu* bsSkinPopupMenu1; // the boxes' context menu: empty, so no cut, copy or paste
     QPushButton* closeButton;
 

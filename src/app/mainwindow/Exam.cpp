@@ -1,6 +1,7 @@
 // The mock exam: the answer sheet, the paper, the clock, hand-in and scoring.
 #include "app/Objects.h"
 #include "app/Platform.h"
+#include "app/dialogs/ExamReview.h"
 #include "app/mainwindow/MainForm.h"
 #include "bank/DataModule.h"
 #include "practice/ErrorBook.h"
@@ -65,6 +66,8 @@ void MainForm::N6Click() {
     bsSkinStdLabel12->setText(QString());
     // A new paper with every answer cleared, and the deadline.
     m_paper.start(Question_Count, platform().now().time());
+    if (examSummary)
+        examSummary->hide();
     Timer1->start();
     // The answer sheet and the clock below the question.
     Test_Panel->setGeometry(10, 365, 603, 99);
@@ -189,4 +192,5 @@ void MainForm::jiaojuan() {
     bsSkinStdLabel14->setProperty("alert", !score->passed());
     bsSkinStdLabel14->setStyleSheet(score->passed() ? QString() : QStringLiteral("color: rgb(255, 0, 0);"));
     bsSkinStdLabel14->setText(score->line());
+    afterHandIn(*score);
 }

@@ -140,6 +140,7 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     buildStatusBar();
     layout->addWidget(bsSkinStatusBar1);
     buildFreePanels();
+    buildLearning();
 
     wireHandlers();
     m_studyTools = new StudyTools(this);

@@ -24,6 +24,8 @@
 
 class Dataset;
 class StudyTools;
+class ExamSummary;
+class ExamHistoryWindow;
 
 // The one window in which all work happens.
 class MainForm : public QMainWindow {
@@ -199,6 +201,21 @@ public:
     // Enables first/prior and next/last by the begin and end flags of the bound dataset.
     void updateNavigationActions();
 
+    // Learning aids beside the described controls: the explanation after an answer, the review
+    // after an exam, the exam history and the progress by chapter.
+    QFrame* explanationPanel = nullptr;
+    QLabel* explanationBasis = nullptr;
+    QLabel* explanationText = nullptr;
+    QAction* historyAction = nullptr; // 考试练习 › 成绩记录
+    QLabel* chapterProgress = nullptr;
+    ExamSummary* examSummary = nullptr;
+    ExamHistoryWindow* examHistory = nullptr;
+    void showExplanation();
+    void openExamHistory();
+    // The next wrong or unanswered question of a handed-in paper after the shown one.
+    void reviewNextWrong();
+    void refreshChapterProgress();
+
     static QString homePage();
     static QString damagedFilesText();
     static QString alreadyRunningText();
@@ -214,6 +231,11 @@ private:
     void buildDocumentGroup();
     void buildFreePanels();
     void buildStatusBar();
+    void buildLearning();
+    void placeExplanation();
+    void afterPracticeAnswer(bool right);
+    void afterHandIn(const exam::Score& score);
+    bool explanationWanted() const;
     // A start that cannot go on: says the files are damaged, tidies up and ends the process.
     void abandonStart();
     void openHomePage();

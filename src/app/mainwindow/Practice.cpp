@@ -69,6 +69,9 @@ void MainForm::GET_Test_ID() {
     DBText1->hide();
     ANS_YN->setImageIndex(-1);
     bsSkinStdLabel9->setText(QString());
+    explanationPanel->hide();
+    if (closedPaper)
+        showExplanation();
 }
 
 void MainForm::answerTextClicked(QObject* sender) {
@@ -95,6 +98,7 @@ void MainForm::KeyClick(QObject* sender) {
 
     const practice::Verdict verdict = practice::judge(chosen, DBText1->text(), currentMode(), settings());
     ANS_YN->setImageIndex(verdict.right ? 0 : 1);
+    afterPracticeAnswer(verdict.right);
     if (!verdict.right) {
         bsSkinStdLabel10->setVisible(verdict.showAnswer);
         DBText1->setVisible(verdict.showAnswer);
@@ -207,6 +211,7 @@ void MainForm::N3Click() {
     boundDataSet()->first();
     GET_Test_ID();
     selectMode(Mode::Chapter);
+    refreshChapterProgress();
 }
 
 void MainForm::N4Click() {
@@ -401,6 +406,7 @@ void MainForm::bsSkinComboBox1Change() {
     }
     bsSkinComboBox2->setCurrentIndex(0);
     GET_Test_ID();
+    refreshChapterProgress();
 }
 
 void MainForm::bsSkinComboBox2Change() {
@@ -414,4 +420,5 @@ void MainForm::bsSkinComboBox2Change() {
             lookupInBank(QString::number(chapters[c].rows[r].start));
     }
     GET_Test_ID();
+    refreshChapterProgress();
 }
