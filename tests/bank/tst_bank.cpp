@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "CoreSupport.h"
 #include "bank/BankCrypto.h"
 #include "bank/BankFile.h"
 #include "bank/Catalogue.h"

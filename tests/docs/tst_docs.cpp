@@ -617,6 +617,10 @@ private slots:
 
         // Keys: Ctrl with the six letters does nothing in the page, with or without Shift.
         Recorder keys(page);
+        // The menus just shown may have left the window inactive, and an inactive window gives
+        // no focus.
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
         page->setFocus();
         QTRY_VERIFY(page->hasFocus());
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "CoreSupport.h"
 #include "app/Platform.h"
 #include "bank/BankSource.h"
 #include "skin/MessageDialog.h"
@@ -47,14 +48,6 @@ public:
 private:
     msg::Presenter* m_previous;
 };
-
-// A few questions of every shape, numbered 1..count.
-QVector<SourceQuestion> sampleQuestions(int count);
-// Writes a sealed bank with the build's password.
-bool writeSampleBank(const QString& path, int count, const QHash<int, int>& errors = {});
-QByteArray bankPassword();
-QByteArray readFile(const QString& path);
-bool writeFile(const QString& path, const QByteArray& data);
 
 class MainForm;
 class DataModule;

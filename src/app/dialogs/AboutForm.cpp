@@ -94,13 +94,13 @@ void AboutDialog::buildControls() {
 
 void AboutDialog::setLinks(const about::Links& links) {
     m_links = links;
-    const auto set = [](ClickLabel* l, const QString& text, bool shown, int designedWidth) {
+    const auto set = [](ClickLabel* l, const QString& text, bool shown, int plannedWidth) {
         // A longer address widens the link as far as the close button allows; beyond that it is
         // shortened with an ellipsis, and the tip shows it whole.
         l->ensurePolished();
-        const int room = std::max(designedWidth, kLinkRightEdge - l->x());
+        const int room = std::max(plannedWidth, kLinkRightEdge - l->x());
         const int needed = l->fontMetrics().horizontalAdvance(text) + 2 * l->margin() + 2 * l->frameWidth();
-        l->resize(std::clamp(needed, designedWidth, room), l->height());
+        l->resize(std::clamp(needed, plannedWidth, room), l->height());
         l->setText(needed <= room ? text
                                   : l->fontMetrics().elidedText(text, Qt::ElideRight, l->contentsRect().width()));
         l->setToolTip(text);

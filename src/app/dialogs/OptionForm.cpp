@@ -41,7 +41,7 @@ const QString kCleared = QStringLiteral("所有错题集已清空！");
 
 constexpr int kClientWidth = 559;
 constexpr int kClientHeight = 416;
-constexpr int kButtonRow = 34; // below the designed area, for the close button
+constexpr int kButtonRow = 34; // below the settings page, for the close button
 
 template <class W> W* named(W* widget, const char* name) {
     widget->setObjectName(QLatin1String(name));
