@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QtTest>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -57,11 +58,14 @@ QAction* action(StartedApp& app, const char* name) {
     return a;
 }
 
-// Ends the program (the bank is written back) and starts it again on the same files.
-void restart(StartedApp& app) {
+// Ends the program (the bank is written back) and starts it again on the same files, with
+// whatever happens to them in between.
+void restart(StartedApp& app, const std::function<void()>& between = {}) {
     settle();
     app.form->close();
     destroyObjects();
+    if (between)
+        between();
     createObjects();
     app.form = objects().form1;
     app.form->show();
@@ -89,18 +93,10 @@ bool rebuild(const FakePlatform& p) {
 // Restarting and rebuilding must each keep what the learner made.
 enum class Keep { Restart, Rebuild };
 void keepThrough(StartedApp& app, Keep how) {
-    if (how == Keep::Rebuild) {
-        settle();
-        app.form->close();
-        destroyObjects();
-        QVERIFY(rebuild(app.platform));
-        createObjects();
-        app.form = objects().form1;
-        app.form->show();
-        settle();
-    } else {
+    if (how == Keep::Rebuild)
+        restart(app, [&] { QVERIFY(rebuild(app.platform)); });
+    else
         restart(app);
-    }
 }
 
 void keepThroughData() {

@@ -13,6 +13,8 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QAbstractItemView>
 #include <QScrollBar>
 #include <QApplication>
 #include <QSpinBox>
@@ -33,6 +35,12 @@ namespace {
 const QString kQuestionId = QStringLiteral("QuestionID");
 const QString kStarOff = QStringLiteral("☆");
 const QString kStarOn = QStringLiteral("★");
+
+// The study page of the settings dialog, read live as the rest of the settings are.
+const StudyOptions* studyPage() {
+    const OptionDialog* options = objects().OptionForm;
+    return options ? options->studyOptions.get() : nullptr;
+}
 
 Connection* bankConnection() {
     DataModule* dm = objects().DataModule2;
@@ -56,16 +64,16 @@ StudyTools::StudyTools(MainForm* form) : QObject(form), m_form(form) {
     m_star->setFocusPolicy(Qt::TabFocus);
     connect(m_star, &QToolButton::clicked, this, [this] { guarded([this] { toggleFavourite(); }); });
 
-    auto entry = [this](const char* name, const QString& text, auto handler) {
-        auto* a = new QAction(text, m_form->MainMenu1);
+    auto entry = [this](const char* name, const QString& text, const char* icon, auto handler) {
+        auto* a = new QAction(QIcon(QStringLiteral(":/skin/%1.svg").arg(QLatin1String(icon))), text, m_form->MainMenu1);
         a->setObjectName(QLatin1String(name));
         m_form->N1->insertAction(m_form->N5, a);
         connect(a, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
         return a;
     };
-    m_resumeAction = entry("resumeAction", QStringLiteral("继续上次练习"), &StudyTools::resume);
-    m_favouritesAction = entry("favouritesAction", favouritesCaption(), &StudyTools::enterFavourites);
-    m_searchAction = entry("searchAction", QStringLiteral("查找题目..."), &StudyTools::openSearch);
+    m_resumeAction = entry("resumeAction", QStringLiteral("继续上次练习"), "menu-resume", &StudyTools::resume);
+    m_favouritesAction = entry("favouritesAction", favouritesCaption(), "menu-favourites", &StudyTools::enterFavourites);
+    m_searchAction = entry("searchAction", QStringLiteral("查找题目..."), "menu-search", &StudyTools::openSearch);
     m_searchAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     m_searchAction->setShortcutContext(Qt::WindowShortcut);
     // On the window too, so the shortcut works while the menu bar is not looked at.
@@ -80,6 +88,15 @@ StudyTools::StudyTools(MainForm* form) : QObject(form), m_form(form) {
     connect(m_resumeAction, &QAction::enabledChanged, m_resumeButton, &QPushButton::setEnabled);
     m_resumeAction->setEnabled(false);
     m_resumeButton->setEnabled(false);
+
+    // The lists' open rows are drawn from the view's palette, which the style sheet does not
+    // reach: the chosen row gets the dark teal with white text (5.7:1).
+    for (QComboBox* list : form->findChildren<QComboBox*>()) {
+        QPalette colours = list->view()->palette();
+        colours.setColor(QPalette::Highlight, QColor(0x1f, 0x6f, 0x8b));
+        colours.setColor(QPalette::HighlightedText, Qt::white);
+        list->view()->setPalette(colours);
+    }
 
     m_favourites = new Dataset(QStringLiteral("favouritesQuery"), Dataset::Kind::Query, this);
     m_favourites->setSql(QStringLiteral("select * from Question where QuestionID in (select QuestionID from Favourite)"));
@@ -202,9 +219,8 @@ bool StudyTools::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool StudyTools::bigText() {
-    QObject* options = objects().OptionForm;
-    auto* box = options ? options->findChild<QAbstractButton*>(QStringLiteral("bigTextBox")) : nullptr;
-    return box && box->isChecked();
+    const StudyOptions* page = studyPage();
+    return page && page->bigTextBox->isChecked();
 }
 
 void StudyTools::applyTextSize() {
@@ -493,10 +509,8 @@ void StudyTools::openSearchHit(int questionId) {
 }
 
 int StudyTools::autoRemoveAfter() {
-    QObject* options = objects().OptionForm;
-    auto* on = options ? options->findChild<QAbstractButton*>(QStringLiteral("autoRemoveBox")) : nullptr;
-    auto* count = options ? options->findChild<QSpinBox*>(QStringLiteral("autoRemoveCount")) : nullptr;
-    return on && count && on->isChecked() ? count->value() : 0;
+    const StudyOptions* page = studyPage();
+    return page && page->autoRemoveBox->isChecked() ? page->autoRemoveCount->value() : 0;
 }
 
 bool StudyTools::afterAnswer(bool right) {
