@@ -5,6 +5,7 @@
 #include "app/dialogs/ExamReview.h"
 #include "app/mainwindow/MainForm.h"
 #include "bank/DataModule.h"
+#include "skin/Skin.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -16,13 +17,17 @@ QString rightAnswerOf(StartedApp& app, int id) {
 }
 
 QVector<SourceQuestion> questions() {
-    QVector<SourceQuestion> qs;
     // The real bank's first chapter reads better than the fixture's placeholders.
     BankSource source;
     for (const QString& f :
          QDir(QStringLiteral(QINGLAN_SOURCE_DIR "/data/bank")).entryList({"*.txt"}, QDir::Files, QDir::Name))
         source.addFile(QStringLiteral(QINGLAN_SOURCE_DIR "/data/bank/") + f);
-    return source.questions();
+    QVector<SourceQuestion> qs = source.questions();
+    // Until the bank carries its explanations, the first question shows what one looks like.
+    if (!qs.isEmpty() && qs[0].explain.isEmpty())
+        qs[0].explain = QStringLiteral("机动车登记后才能上路；还没登记又要临时上路的，先办临时通行牌证。"
+                                       "登记证书是登记之后才发的。");
+    return qs;
 }
 
 void shoot(QWidget* w, const QString& file) {
@@ -33,6 +38,7 @@ void shoot(QWidget* w, const QString& file) {
 
 int main(int argc, char** argv) {
     QApplication a(argc, argv);
+    applySkin(a);
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     StartedApp app(questions());
     MainForm* f = app.form;

@@ -224,7 +224,8 @@ private slots:
         QCOMPARE(f->bsSkinComboBox1->itemData(0, Qt::ToolTipRole).toString(), expected);
         QCOMPARE(f->bsSkinComboBox2->itemData(0, Qt::ToolTipRole).toString(),
                  QStringLiteral("已做 2/%1 · 正确率 67%").arg(rowSize));
-        QVERIFY(f->chapterProgress->text().contains(expected));
+        QCOMPARE(f->chapterProgress->text(), expected);
+        QCOMPARE(f->bsSkinComboBox2->toolTip(), QStringLiteral("已做 2/%1 · 正确率 67%").arg(rowSize));
         QCOMPARE(f->bsSkinComboBox1->itemText(0), caption);
         f->N2->trigger();
         QVERIFY(!f->chapterProgress->isVisible());

@@ -113,7 +113,7 @@ void ScoreChart::paintEvent(QPaintEvent*) {
     }
     p.setPen(QPen(QColor(200, 0, 0), 1.5, Qt::DashLine));
     p.drawLine(QPointF(plot.left(), yOf(exam::kPassMark)), QPointF(plot.right(), yOf(exam::kPassMark)));
-    p.drawText(QRectF(plot.right() - 80, yOf(exam::kPassMark) - 18, 80, 16), Qt::AlignRight,
+    p.drawText(QRectF(plot.left() + 4, yOf(exam::kPassMark) + 2, 80, 16), Qt::AlignLeft,
                QStringLiteral("合格线 %1").arg(exam::kPassMark));
     if (m_scores.isEmpty()) {
         p.setPen(Qt::darkGray);

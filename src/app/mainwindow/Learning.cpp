@@ -65,7 +65,8 @@ void MainForm::buildLearning() {
     explanationText->setWordWrap(true);
     explanationText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     column->addWidget(explanationBasis);
-    column->addWidget(explanationText, 1);
+    column->addWidget(explanationText);
+    column->addStretch(1);
     explanationPanel->hide();
 
     // 成绩记录 goes after 错题回顾, before the separator above 退出.
@@ -75,14 +76,22 @@ void MainForm::buildLearning() {
     N1->insertAction(N8, historyAction);
     connect(historyAction, &QAction::triggered, this, [this] { guarded([this] { openExamHistory(); }); });
 
-    // The progress of the chosen chapter beside the selector, shown with it.
-    chapterProgress = new QLabel(centralWidget());
-    chapterProgress->setObjectName(QStringLiteral("chapterProgress"));
-    chapterProgress->setGeometry(bsSkinPanel4->geometry().right() + 6, bsSkinPanel4->y() + 2, 150, 48);
-    chapterProgress->setWordWrap(true);
-    chapterProgress->setStyleSheet(QStringLiteral("color: rgb(70, 80, 90);"));
-    new FollowVisibility(bsSkinPanel4, chapterProgress);
-    chapterProgress->raise();
+    // The progress of the chosen chapter beside its list, shown with it; the sub-chapter row has
+    // the error-book buttons beside it, so its progress is in the tooltips.
+    auto progressLabel = [this](const char* name, int row) {
+        auto* l = new QLabel(centralWidget());
+        l->setObjectName(QLatin1String(name));
+        l->setGeometry(bsSkinPanel4->geometry().right() + 4, bsSkinPanel4->y() + row,
+                       716 - bsSkinPanel4->geometry().right() - 6, 20);
+        QFont small = l->font();
+        small.setPixelSize(11);
+        l->setFont(small);
+        l->setStyleSheet(QStringLiteral("color: rgb(70, 80, 90);"));
+        new FollowVisibility(bsSkinPanel4, l);
+        l->raise();
+        return l;
+    };
+    chapterProgress = progressLabel("chapterProgress", 3);
 }
 
 bool MainForm::explanationWanted() const {
@@ -90,13 +99,11 @@ bool MainForm::explanationWanted() const {
 }
 
 void MainForm::placeExplanation() {
-    if (m_answerRoute == AnswerRoute::Exam) {
-        // The answer line of the paper fills the width below the options: the column right of
-        // the picture is free.
-        explanationPanel->setGeometry(548, 36, 160, 180);
-    } else if (bsSkinPanel5->y() == 220) {
-        // Chapter practice: between the answer line and the buttons.
-        explanationPanel->setGeometry(33, 247, 672, 54);
+    if (m_answerRoute == AnswerRoute::Exam || bsSkinPanel5->y() == 220) {
+        // On the paper and in chapter practice the room below the options is taken (the answer
+        // line, the chapter selector): the column right of the picture, below the question
+        // text, is free.
+        explanationPanel->setGeometry(548, 82, 160, std::clamp(explanationPanel->heightForWidth(160), 40, 138));
     } else {
         explanationPanel->setGeometry(33, 214, 672, 54);
     }
@@ -209,8 +216,7 @@ void MainForm::refreshChapterProgress() {
         if (r >= 0 && r < rows.size())
             rowText = bsSkinComboBox2->itemData(r, Qt::ToolTipRole).toString();
     }
-    chapterProgress->setText(chapterText.isEmpty() ? QString()
-                                                   : QStringLiteral("本章 %1\n本节 %2").arg(chapterText, rowText));
+    chapterProgress->setText(chapterText);
     bsSkinComboBox1->setToolTip(chapterText);
     bsSkinComboBox2->setToolTip(rowText);
 }

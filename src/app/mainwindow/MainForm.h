@@ -207,7 +207,7 @@ public:
     QLabel* explanationBasis = nullptr;
     QLabel* explanationText = nullptr;
     QAction* historyAction = nullptr; // 考试练习 › 成绩记录
-    QLabel* chapterProgress = nullptr;
+    QLabel* chapterProgress = nullptr; // beside the chapter list
     ExamSummary* examSummary = nullptr;
     ExamHistoryWindow* examHistory = nullptr;
     void showExplanation();
