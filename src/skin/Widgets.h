@@ -35,12 +35,21 @@ public:
         m_colour = c;
         update();
     }
+    // The question shown now: outlined, over whatever colour the cell has.
+    bool isCurrent() const { return m_current; }
+    void setCurrent(bool on) {
+        if (on == m_current)
+            return;
+        m_current = on;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
     QColor m_colour;
+    bool m_current = false;
 };
 
 // A named list of pictures, as the tab strip and the answer mark use them.
@@ -89,6 +98,10 @@ inline void SheetCell::paintEvent(QPaintEvent* e) {
         p.fillRect(rect(), m_colour);
         p.setPen(QColor(31, 111, 139, 90));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
+        if (m_current) {
+            p.setPen(QPen(QColor(0x12, 0x48, 0x5b), 2));
+            p.drawRect(rect().adjusted(1, 1, -1, -1));
+        }
     }
     ClickLabel::paintEvent(e);
 }

@@ -136,7 +136,8 @@ private slots:
             return out;
         };
         QCOMPARE(f->N1->title(), QStringLiteral("考试练习"));
-        QCOMPARE(names(f->N1), QStringList({"N2", "N3", "N4", "-N5", "N6", "N7", "historyAction", "-N8", "N9"}));
+        QCOMPARE(names(f->N1), QStringList({"N2", "N3", "N4", "resumeAction", "favouritesAction", "searchAction", "-N5", "N6",
+                                             "N7", "historyAction", "-N8", "N9"}));
         QCOMPARE(f->N10->title(), QStringLiteral("文档资料"));
         QCOMPARE(names(f->N10), QStringList({"N11", "N12", "-N13", "N14"}));
         QCOMPARE(f->N18->title(), QStringLiteral("设置"));

@@ -1,4 +1,5 @@
 #include "app/dialogs/OptionForm.h"
+#include "app/dialogs/StudyOptions.h"
 
 #include "app/Objects.h"
 #include "app/Platform.h"
@@ -60,6 +61,7 @@ OptionDialog::OptionDialog(QWidget* parent) : MainWindowDialog(QStringLiteral("O
     // No caption buttons; the window manager's close command and the close button still work.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     buildControls();
+    studyOptions = std::make_unique<StudyOptions>(bsSkinPageControl1);
     FormCreate();
 }
 
@@ -232,8 +234,10 @@ void OptionDialog::FormCreate() {
     m_ini = std::make_unique<IniFile>(platform().appPath() + settings::fileName());
     const IniDocument file = m_ini->read();
     applyValues(settings::load(file));
-    showExplanationBox->setChecked(
-        settings::switchValue(file.value(settings::studySection(), settings::showExplanationKey()), true));
+    // One reading of the study section for both its pages.
+    const settings::StudyValues study = settings::loadStudy(file);
+    studyOptions->apply(study);
+    showExplanationBox->setChecked(study.showExplanation);
 }
 
 bool OptionDialog::showExplanation() const {
@@ -276,11 +280,13 @@ void OptionDialog::FormDestroy() {
         return;
     }
     // The study section goes after the long-standing ones, in a write of its own, and only once
-    // a value differs from its default: a file that never needed it stays as it was.
-    const bool stored = m_ini->read().value(settings::studySection(), settings::showExplanationKey()).has_value();
-    if (stored || !showExplanationBox->isChecked())
-        m_ini->writeString(settings::studySection(), settings::showExplanationKey(),
-                           showExplanationBox->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    // a value differs from what the file holds or, for a key it lacks, from its default: a file
+    // that never needed the section stays as it was.
+    settings::StudyValues study = studyOptions->values();
+    study.showExplanation = showExplanationBox->isChecked();
+    const auto changes = settings::studyChanges(study, m_ini->read());
+    if (!changes.isEmpty() && !m_ini->writeStrings(changes, &error))
+        msg::show(error, QString(), msg::Kind::Error, msg::Buttons::Ok);
 }
 
 // ---- showing and closing

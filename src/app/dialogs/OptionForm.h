@@ -7,6 +7,7 @@
 #include "settings/Settings.h"
 
 class IniFile;
+class StudyOptions;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -119,4 +120,7 @@ private:
     std::array<QLineEdit*, settings::kHotkeyCount> m_hotkeyBoxes{};
     std::array<QLabel*, settings::kHotkeyCount> m_codeLabels{};
     std::unique_ptr<IniFile> m_ini;
+
+public:
+    std::unique_ptr<StudyOptions> studyOptions; // the study aids' page
 };

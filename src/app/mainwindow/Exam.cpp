@@ -95,6 +95,12 @@ void MainForm::N6Click() {
     bsSkinStdLabel6->setText(QStringLiteral("1"));
     objects().DataModule2->ADOQuery1->locate(QStringLiteral("QuestionID"), QString::number(m_paper.Test_ID(1)));
     GET_Test_ID();
+    outlineCurrentCell(1);
+}
+
+void MainForm::outlineCurrentCell(int k) {
+    for (int i = 1; i <= 100; ++i)
+        Test_Label[i]->setCurrent(i == k);
 }
 
 void MainForm::Goto_Test(int k) {
@@ -104,6 +110,7 @@ void MainForm::Goto_Test(int k) {
     bsSkinStdLabel6->setText(QString::number(k));
     GET_Test_ID();
     bsSkinStdLabel12->setText(m_paper.statusLine(k));
+    outlineCurrentCell(k);
 }
 
 void MainForm::examMove(exam::Move move) {

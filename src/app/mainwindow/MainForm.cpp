@@ -7,6 +7,7 @@
 #include "app/dialogs/AboutForm.h"
 #include "app/dialogs/OptionForm.h"
 #include "app/mainwindow/PageGuard.h"
+#include "app/mainwindow/StudyTools.h"
 #include "bank/Catalogue.h"
 #include "bank/DataModule.h"
 #include "skin/ErrorDisplay.h"
@@ -142,6 +143,7 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     buildLearning();
 
     wireHandlers();
+    m_studyTools = new StudyTools(this);
     resize(716, 460);
     FormCreate();
     timer3Timer();

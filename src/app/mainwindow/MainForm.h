@@ -25,6 +25,7 @@
 
 class Checkpointer;
 class Dataset;
+class StudyTools;
 class ExamSummary;
 class ExamHistoryWindow;
 
@@ -259,6 +260,7 @@ private:
     enum class AnswerRoute { Practice, Exam };
     AnswerRoute m_answerRoute = AnswerRoute::Practice;
     void paintCell(int k);
+    void outlineCurrentCell(int k);
     exam::ExamPaper m_paper;
     bool m_keyPreviewInstalled = false;
 
@@ -271,4 +273,5 @@ private:
     FolderLock m_workLock;
     std::unique_ptr<bankstore::Store> m_store;
     Checkpointer* m_checkpoint = nullptr;
+    StudyTools* m_studyTools = nullptr; // stars, going back, search
 };

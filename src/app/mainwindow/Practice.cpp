@@ -5,6 +5,7 @@
 #include "app/dialogs/OptionForm.h"
 #include "app/mainwindow/MainForm.h"
 #include "app/mainwindow/PictureLoader.h"
+#include "app/mainwindow/StudyTools.h"
 #include "bank/Catalogue.h"
 #include "bank/DataModule.h"
 #include "practice/Delay.h"
@@ -104,11 +105,13 @@ void MainForm::KeyClick(QObject* sender) {
         if (verdict.addToErrorBook)
             add_Error();
     }
+    // A question that has just left the error book was replaced by the next: no advance.
+    const bool leftBook = m_studyTools && m_studyTools->afterAnswer(verdict.right);
     if (verdict.badDelay) {
         msg::warning(QStringLiteral("你在设置里面输入的时间非法！"));
         return;
     }
-    if (verdict.advance)
+    if (verdict.advance && !leftBook)
         Next_Test();
     if (!verdict.sound.isEmpty())
         platform().playSound(App_Path + QStringLiteral("Image/") + verdict.sound + QStringLiteral(".wav"));
