@@ -72,10 +72,13 @@ contents() {
     # Removal must not reach into learners' folders: no maintainer scripts at all.
     check "no maintainer scripts" no_scripts "$T/control"
     # Every library the programs link, and the plugins Qt loads by name, come from a dependency.
-    local needed=(libqt6sql6-sqlite libqt6svg6 fonts-wqy-zenhei) bin so
+    local needed=(libqt6sql6-sqlite libqt6svg6 fonts-wqy-zenhei) bin so lib
     for bin in "$x/usr/lib/qinglan/qinglan" "$x/usr/lib/qinglan/qinglan-bank"; do
         for so in $(readelf -d "$bin" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
-            needed+=("$(owner "$(ldd "$bin" | awk -v so="$so" '$1 == so { print $3 }')")")
+            lib=$(ldd "$bin" | awk -v so="$so" '$1 == so { print $3 }')
+            # The dynamic loader is listed by its path alone; it is libc6's, which glibc's symbols already name.
+            [ -n "$lib" ] || continue
+            needed+=("$(owner "$lib")")
         done
     done
     for p in $(printf '%s\n' "${needed[@]}" | sort -u); do
