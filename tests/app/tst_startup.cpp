@@ -302,7 +302,7 @@ private slots:
         } else if (kind == QLatin1String("empty")) {
             QVERIFY(writeFile(lock, QByteArray()));
         } else if (kind == QLatin1String("random")) {
-            QVERIFY(writeFile(lock, QByteArray("\x93\x01\xfe garbage \x00\x07", 16)));
+            QVERIFY(writeFile(lock, QByteArray("\x93\x01\xfe garbage \x00\x07", 14)));
         } else if (kind == QLatin1String("folder")) {
             QVERIFY(QDir().mkpath(lock));
         } else {

@@ -140,8 +140,10 @@ StudyTools::StudyTools(MainForm* form) : QObject(form), m_form(form) {
         if (m_zoom != 0)
             zoomPage();
     });
-    m_form->wb1->installEventFilter(this);
-    m_form->wb1->viewport()->installEventFilter(this);
+    m_view = m_form->wb1;
+    m_viewport = m_form->wb1->viewport();
+    m_view->installEventFilter(this);
+    m_viewport->installEventFilter(this);
     placeZoomButtons();
 
     // The voice is looked for once the window is up, not while it is being built.
@@ -203,9 +205,9 @@ void StudyTools::placeZoomButtons() {
 }
 
 bool StudyTools::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_form->wb1 && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+    if (watched == m_view && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
         placeZoomButtons();
-    if (watched == m_form->wb1->viewport() && event->type() == QEvent::Wheel) {
+    if (watched == m_viewport && event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
             // Whole steps, counted here, so the kept zoom is exactly what is shown.

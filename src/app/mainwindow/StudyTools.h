@@ -78,6 +78,10 @@ private:
     QAction* m_readAction;
     QToolButton* m_zoomIn;
     QToolButton* m_zoomOut;
+    // The watched view, kept here: while the window is torn down its children still send events,
+    // and the window is no longer a MainForm by then.
+    QObject* m_view = nullptr;
+    QObject* m_viewport = nullptr;
     int m_zoom = 0;
     bool m_sizedBig = false;
     bool m_optionsConnected = false;
