@@ -9,7 +9,8 @@
 // Clicks: the program's own windows on the real bank and on banks 10 and 30 times its size,
 // each click through the real widget and the repaint it causes.
 //
-//   bench/bench_qinglan [rounds]     (default 21; under Xvfb for a real display)
+//   bench/bench_qinglan [rounds] [startup|clicks] [sizes]   (default: 21 rounds, both parts,
+//   all three sizes; under Xvfb for a real display)
 #include "TestSupport.h"
 #include "app/Objects.h"
 #include "app/mainwindow/MainForm.h"
@@ -124,8 +125,8 @@ struct ClickRow {
 };
 
 const ClickRow kRows[] = {
-    {"下一题（无图）", 1}, {"下一题（有图）", 1}, {"随机出题", 1}, {"跳到指定题", 1},
-    {"考试答题（下一题）", 1}, {"开始考试 + 交卷", 5},
+    {"下一题（无图）", 1},     {"下一题（有图）", 1},  {"随机出题", 1},       {"跳到指定题", 1},
+    {"考试答题（下一题）", 1}, {"开始考试 + 交卷", 5}, {"其中：开始考试", 0}, {"其中：交卷", 0},
 };
 
 // Times one action and the repaint it causes.
@@ -217,17 +218,13 @@ std::map<int, double> measureClicks(const QVector<SourceQuestion>& bank, int sam
     // Exams: start and hand in straight away, and answering through a paper.
     app.setOption("bsSkinCheckRadioBox9", false); // no hand-in confirmation
     {
-        std::vector<double> start, answers;
-        bool repaintedStart = true, repaintedAnswer = true;
-        const int papers = std::max(5, samples / 20);
+        std::vector<double> both, start, end, answers;
+        bool repaintedStart = true, repaintedEnd = true, repaintedAnswer = true;
+        const int papers = std::max(5, samples / 10);
         for (int i = 0; i < papers; ++i) {
-            start.push_back(timed(
-                [&] {
-                    exam->trigger();
-                    QApplication::processEvents();
-                    click(handIn);
-                },
-                counter, &repaintedStart));
+            start.push_back(timed([&] { exam->trigger(); }, counter, &repaintedStart));
+            end.push_back(timed([&] { click(handIn); }, counter, &repaintedEnd));
+            both.push_back(start.back() + end.back());
             sequential->trigger();
             QApplication::processEvents();
         }
@@ -239,7 +236,9 @@ std::map<int, double> measureClicks(const QVector<SourceQuestion>& bank, int sam
         sequential->trigger();
         QApplication::processEvents();
         result[4] = repaintedAnswer ? median(answers) : -median(answers);
-        result[5] = repaintedStart ? median(start) : -median(start);
+        result[5] = repaintedStart && repaintedEnd ? median(both) : -median(both);
+        result[6] = repaintedStart ? median(start) : -median(start);
+        result[7] = repaintedEnd ? median(end) : -median(end);
     }
     qApp->removeEventFilter(&counter);
     return result;
@@ -253,15 +252,20 @@ QString cell(double ms) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 21;
+    const QByteArray part = argc > 2 ? QByteArray(argv[2]) : QByteArray();
+    const bool startup = part != "clicks", clicking = part != "startup";
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         std::printf("No display: measuring on the offscreen platform (xvfb-run gives a real one).\n");
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 
-    std::printf("Start-up: %d interleaved rounds of the program and a bare window...\n", rounds);
-    std::fflush(stdout);
-    const StartupResult s = measureStartup(rounds);
+    StartupResult s;
+    if (startup) {
+        std::printf("Start-up: %d interleaved rounds of the program and a bare window...\n", rounds);
+        std::fflush(stdout);
+        s = measureStartup(rounds);
+    }
     if (!s.failure.isEmpty()) {
         std::fprintf(stderr, "start-up runs failed: %s\n", qPrintable(s.failure));
         return 1;
@@ -279,29 +283,40 @@ int main(int argc, char** argv) {
         return 1;
     }
     const int sizes[] = {1, 10, 30};
+    // A third argument stops after that many sizes (1: today's bank only), for profiling.
+    const int sizeCount = argc > 3 ? std::clamp(std::atoi(argv[3]), 1, 3) : 3;
     std::map<int, double> clicks[3];
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < sizeCount && clicking; ++i) {
         std::printf("Clicks on a bank of %lld questions...\n", static_cast<long long>(bank.size()) * sizes[i]);
         std::fflush(stdout);
         clicks[i] = measureClicks(scaled(bank, sizes[i]), 200);
     }
 
-    const double paint[2] = {median(s.paint[0]), median(s.paint[1])};
-    const double shut[2] = {median(s.shutdown[0]), median(s.shutdown[1])};
-    const double rss[2] = {median(s.rss[0]), median(s.rss[1])};
-    std::printf("\nMain window: %d widgets (the bare window has as many). Medians of %d rounds.\n\n", s.widgets,
-                rounds);
-    std::printf("| measure | ours | floor | ratio | goal |\n|---|---|---|---|---|\n");
-    std::printf("| start → first question painted | %.1f ms | %.1f ms | %.2f× | ≤ 1.5× |\n", paint[0], paint[1],
-                paint[0] / paint[1]);
-    std::printf("| peak RSS | %.1f MiB | %.1f MiB | %.2f× | ≤ 1.3× |\n", rss[0], rss[1], rss[0] / rss[1]);
-    std::printf("| shutdown (close → exit) | %.1f ms | %.1f ms | %.2f× | |\n", shut[0], shut[1], shut[0] / shut[1]);
+    if (startup) {
+        const double paint[2] = {median(s.paint[0]), median(s.paint[1])};
+        const double shut[2] = {median(s.shutdown[0]), median(s.shutdown[1])};
+        const double rss[2] = {median(s.rss[0]), median(s.rss[1])};
+        std::printf("\nMain window: %d widgets (the bare window has as many). Medians of %d rounds.\n\n", s.widgets,
+                    rounds);
+        std::printf("| measure | ours | floor | ratio | goal |\n|---|---|---|---|---|\n");
+        std::printf("| start → first question painted | %.1f ms | %.1f ms | %.2f× | ≤ 1.5× |\n", paint[0], paint[1],
+                    paint[0] / paint[1]);
+        std::printf("| peak RSS | %.1f MiB | %.1f MiB | %.2f× | ≤ 1.3× |\n", rss[0], rss[1], rss[0] / rss[1]);
+        std::printf("| shutdown (close → exit) | %.1f ms | %.1f ms | %.2f× | |\n", shut[0], shut[1], shut[0] / shut[1]);
+    }
+    if (!clicking)
+        return 0;
     std::printf("\n| click, through the widget and its repaint (ms) | %lld questions | %lld | %lld | goal |\n"
                 "|---|---|---|---|---|\n",
                 static_cast<long long>(bank.size()), static_cast<long long>(bank.size()) * 10,
                 static_cast<long long>(bank.size()) * 30);
-    for (int row = 0; row < int(std::size(kRows)); ++row)
-        std::printf("| %s | %s | %s | %s | ≤ %g ms |\n", kRows[row].name, qPrintable(cell(clicks[0][row])),
-                    qPrintable(cell(clicks[1][row])), qPrintable(cell(clicks[2][row])), kRows[row].goalMs);
+    for (int row = 0; row < int(std::size(kRows)); ++row) {
+        QString line = QStringLiteral("| %1 |").arg(QString::fromUtf8(kRows[row].name));
+        for (int size = 0; size < 3; ++size)
+            line += QLatin1Char(' ') + (size < sizeCount ? cell(clicks[size][row]) : QStringLiteral("—")) +
+                    QStringLiteral(" |");
+        line += kRows[row].goalMs > 0 ? QStringLiteral(" ≤ %1 ms |").arg(kRows[row].goalMs) : QStringLiteral(" |");
+        std::printf("%s\n", qPrintable(line));
+    }
     return 0;
 }

@@ -11,6 +11,20 @@ namespace {
 std::atomic<int> g_serial{0};
 }
 
+namespace {
+// The working copy is scratch: what must survive a crash is sealed into the bank file by the
+// checkpoint and the copy-back, both synced. Syncing each small change here as well, and making
+// and deleting a journal file for it, would make every click wait for the disk. A process
+// killed mid-change still leaves its writes and its journal with the system (the journal is kept
+// between changes, emptied, not deleted); a copy damaged by a power cut fails its check at the
+// next start and is set aside.
+void relaxSync(const QSqlDatabase& db) {
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("pragma synchronous=off"));
+    q.exec(QStringLiteral("pragma journal_mode=persist"));
+}
+} // namespace
+
 Connection::Connection(const QString& objectName, QObject* parent)
     : QObject(parent), m_dbName(QStringLiteral("qinglan-%1").arg(++g_serial)) {
     setObjectName(objectName);
@@ -50,6 +64,7 @@ void Connection::open() {
         db.close();
         throw DbError(why);
     }
+    relaxSync(db);
 }
 
 void Connection::close() {
@@ -66,7 +81,10 @@ bool Connection::reopen() {
         return false;
     QSqlDatabase db = QSqlDatabase::database(m_dbName, false);
     db.close();
-    return db.open();
+    if (!db.open())
+        return false;
+    relaxSync(db);
+    return true;
 }
 
 bool Connection::isOpen() const {

@@ -26,8 +26,9 @@ const QStringList& DataModule::requiredColumns() {
 void DataModule::openAll() {
     ADOConnection1->open();
     ADOQuery1->open();
-    ADOTable1->open();
-    ADOQuery2->open();
+    // All three read the whole question table at the same moment: one copy of the rows serves them.
+    ADOTable1->openLike(*ADOQuery1);
+    ADOQuery2->openLike(*ADOQuery1);
     for (const QString& column : requiredColumns())
         if (!ADOQuery1->hasField(column))
             throw DbError(QStringLiteral("The table Question has no column %1.").arg(column));

@@ -3,6 +3,7 @@
 #include "bank/Connection.h"
 #include "bank/DbError.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -29,28 +30,67 @@ void Dataset::open() {
         throw DbError(q.lastError().text());
     if (!q.isSelect())
         throw DbError(QStringLiteral("%1: the statement returns no rows.").arg(objectName()));
+    auto data = std::make_shared<Rows>();
     const QSqlRecord rec = q.record();
-    m_fields.clear();
     for (int i = 0; i < rec.count(); ++i)
-        m_fields << rec.fieldName(i);
-    m_rows.clear();
+        data->fields << rec.fieldName(i);
     while (q.next()) {
         QVector<QVariant> row(rec.count());
         for (int i = 0; i < rec.count(); ++i)
             row[i] = q.value(i);
-        m_rows.push_back(std::move(row));
+        data->rows.push_back(std::move(row));
     }
     if (q.lastError().isValid())
         throw DbError(q.lastError().text());
-    const int key = fieldIndex(QStringLiteral("QuestionID"));
-    if (key >= 0)
-        std::stable_sort(m_rows.begin(), m_rows.end(),
+    for (int i = 0; i < data->fields.size() && data->keyColumn < 0; ++i)
+        if (data->fields[i].compare(QLatin1String("QuestionID"), Qt::CaseInsensitive) == 0)
+            data->keyColumn = i;
+    if (const int key = data->keyColumn; key >= 0) {
+        auto& rows = data->rows;
+        std::stable_sort(rows.begin(), rows.end(),
                          [key](const auto& a, const auto& b) { return a[key].toLongLong() < b[key].toLongLong(); });
+        data->keyIndexed = std::all_of(rows.cbegin(), rows.cend(), [key](const auto& row) {
+            const int type = row[key].typeId();
+            return row[key].isNull() || type == QMetaType::LongLong || type == QMetaType::Int;
+        });
+        if (data->keyIndexed) {
+            data->rowOfKey.reserve(rows.size());
+            for (int i = 0; i < rows.size(); ++i)
+                if (!rows[i][key].isNull())
+                    data->rowOfKey.insert(rows[i][key].toLongLong(), i); // keeps the first
+        }
+    }
+    opened(std::move(data));
+}
+
+void Dataset::openLike(const Dataset& other) {
+    if (m_open)
+        return;
+    const QString table = wholeTable();
+    if (other.m_open && !table.isEmpty() && table.compare(other.wholeTable(), Qt::CaseInsensitive) == 0 &&
+        m_connection && m_connection == other.m_connection && m_connection->isOpen())
+        opened(other.m_data);
+    else
+        open();
+}
+
+void Dataset::opened(std::shared_ptr<const Rows> rows) {
+    m_data = std::move(rows);
     m_open = true;
-    m_current = m_rows.isEmpty() ? -1 : 0;
+    m_current = m_data->rows.isEmpty() ? -1 : 0;
     m_bof = true;
-    m_eof = m_rows.isEmpty();
+    m_eof = m_data->rows.isEmpty();
     emit changed();
+}
+
+// The table a plain "select * from T" (or a table dataset) reads whole; empty for anything else.
+QString Dataset::wholeTable() const {
+    if (m_kind == Kind::Table)
+        return m_sql.trimmed();
+    static const QRegularExpression whole(QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+(\\w+)\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = whole.match(m_sql);
+    return m.hasMatch() ? m.captured(1) : QString();
 }
 
 void Dataset::execSql() {
@@ -63,8 +103,7 @@ void Dataset::close() {
     if (!m_open)
         return;
     m_open = false;
-    m_rows.clear();
-    m_fields.clear();
+    m_data.reset();
     m_current = -1;
     m_bof = m_eof = true;
     emit changed();
@@ -79,22 +118,22 @@ void Dataset::first() {
     if (!m_open)
         return;
     m_bof = true;
-    m_eof = m_rows.isEmpty();
-    moveTo(m_rows.isEmpty() ? -1 : 0);
+    m_eof = m_data->rows.isEmpty();
+    moveTo(m_data->rows.isEmpty() ? -1 : 0);
 }
 
 void Dataset::last() {
     if (!m_open)
         return;
     m_eof = true;
-    m_bof = m_rows.isEmpty();
-    moveTo(int(m_rows.size()) - 1);
+    m_bof = m_data->rows.isEmpty();
+    moveTo(int(m_data->rows.size()) - 1);
 }
 
 void Dataset::next() {
     if (!m_open)
         return;
-    if (m_current + 1 >= m_rows.size()) {
+    if (m_current + 1 >= m_data->rows.size()) {
         m_eof = true;
         emit changed();
         return;
@@ -117,23 +156,38 @@ void Dataset::prior() {
     moveTo(m_current - 1);
 }
 
+int Dataset::rowOfNumber(int column, qlonglong number, bool numberAsText) const {
+    if (column == m_data->keyColumn && m_data->keyIndexed)
+        return m_data->rowOfKey.value(number, -1);
+    const auto& rows = m_data->rows;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QVariant& v = rows[i][column];
+        if (!v.isNull() && (numberAsText ? v.toString().toLongLong() : v.toLongLong()) == number)
+            return i;
+    }
+    return -1;
+}
+
 bool Dataset::locate(const QString& field, const QVariant& value) {
     const int col = fieldIndex(field);
     if (!m_open || col < 0)
         return false;
     bool numeric = false;
     const qlonglong wanted = value.toString().trimmed().toLongLong(&numeric);
-    for (int i = 0; i < m_rows.size(); ++i) {
-        const QVariant& v = m_rows[i][col];
-        const bool match =
-            numeric ? (v.toString().toLongLong() == wanted && !v.isNull()) : v.toString() == value.toString();
-        if (match) {
-            m_bof = m_eof = false;
-            moveTo(i);
-            return true;
-        }
+    int row = -1;
+    if (numeric) {
+        row = rowOfNumber(col, wanted, true);
+    } else {
+        const QString text = value.toString();
+        for (int i = 0; i < m_data->rows.size() && row < 0; ++i)
+            if (m_data->rows[i][col].toString() == text)
+                row = i;
     }
-    return false;
+    if (row < 0)
+        return false;
+    m_bof = m_eof = false;
+    moveTo(row);
+    return true;
 }
 
 QString Dataset::lookup(const QString& keyField, const QVariant& keyValue, const QString& resultField) const {
@@ -141,15 +195,16 @@ QString Dataset::lookup(const QString& keyField, const QVariant& keyValue, const
     const int res = fieldIndex(resultField);
     if (!m_open || key < 0 || res < 0)
         return {};
-    for (const auto& row : m_rows)
-        if (row[key].toLongLong() == keyValue.toLongLong() && !row[key].isNull())
-            return row[res].toString();
-    return {};
+    const int row = rowOfNumber(key, keyValue.toLongLong(), false);
+    return row < 0 ? QString() : m_data->rows[row][res].toString();
 }
 
 int Dataset::fieldIndex(const QString& name) const {
-    for (int i = 0; i < m_fields.size(); ++i)
-        if (m_fields[i].compare(name, Qt::CaseInsensitive) == 0)
+    if (!m_data)
+        return -1;
+    const QStringList& fields = m_data->fields;
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
@@ -158,7 +213,7 @@ QVariant Dataset::fieldValue(const QString& name) const {
     const int col = fieldIndex(name);
     if (!m_open || col < 0 || m_current < 0)
         return {};
-    return m_rows[m_current][col];
+    return m_data->rows[m_current][col];
 }
 
 QString Dataset::fieldText(const QString& name) const {

@@ -1,14 +1,17 @@
 #pragma once
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <memory>
 
 class Connection;
 
 // A static cursor: opening runs the select once and keeps the rows as a snapshot, with a
 // current row and begin/end flags as a navigator needs them. Rows are kept in ascending
-// QuestionID order when the result has that column, whatever order the engine returned.
+// QuestionID order when the result has that column, whatever order the engine returned, and
+// are found by that number without a scan.
 class Dataset : public QObject {
     Q_OBJECT
 public:
@@ -20,15 +23,18 @@ public:
     QString sql() const { return m_sql; }
 
     void open();    // throws DbError
+    // Opens on the rows other holds when both read the same whole table and other is open (the
+    // two would read the same rows); otherwise opens as open() does.
+    void openLike(const Dataset& other);
     void execSql(); // runs an update; the dataset stays closed; throws DbError
     void close();
     bool isOpen() const { return m_open; }
 
-    int recordCount() const { return m_open ? int(m_rows.size()) : 0; }
+    int recordCount() const { return m_open ? int(m_data->rows.size()) : 0; }
     int recNo() const { return m_current; } // 0-based, -1 when empty or closed
     bool bof() const { return m_bof; }
     bool eof() const { return m_eof; }
-    bool isEmpty() const { return m_rows.isEmpty(); }
+    bool isEmpty() const { return !m_data || m_data->rows.isEmpty(); }
 
     void first();
     void prior();
@@ -40,7 +46,7 @@ public:
     QString lookup(const QString& keyField, const QVariant& keyValue, const QString& resultField) const;
 
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
-    QStringList fieldNames() const { return m_fields; }
+    QStringList fieldNames() const { return m_data ? m_data->fields : QStringList(); }
     QString fieldText(const QString& name) const; // empty or null reads as ""
     QVariant fieldValue(const QString& name) const;
 
@@ -49,15 +55,29 @@ signals:
     void changed();
 
 private:
+    // What an open reads, shared by datasets opened on the same rows.
+    struct Rows {
+        QStringList fields;
+        QVector<QVector<QVariant>> rows;
+        int keyColumn = -1; // QuestionID
+        // The first row of each QuestionID; only when every key is a whole number, so that a
+        // look-up through it finds what a scan comparing numbers would.
+        bool keyIndexed = false;
+        QHash<qlonglong, int> rowOfKey;
+    };
+
     int fieldIndex(const QString& name) const;
     void moveTo(int row);
+    void opened(std::shared_ptr<const Rows> rows);
+    QString wholeTable() const;
+    // The row holding the number, or -1; uses the index when there is one.
+    int rowOfNumber(int column, qlonglong number, bool numberAsText) const;
 
     Kind m_kind;
     Connection* m_connection = nullptr;
     QString m_sql;
     bool m_open = false;
-    QStringList m_fields;
-    QVector<QVector<QVariant>> m_rows;
+    std::shared_ptr<const Rows> m_data;
     int m_current = -1;
     bool m_bof = true;
     bool m_eof = true;

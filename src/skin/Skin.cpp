@@ -18,7 +18,9 @@ void applySkin(QApplication& app) {
     initSkinResources();
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         app.setStyle(fusion);
-    QFont font(QStringLiteral("WenQuanYi Zen Hei"));
+    QFont font;
+    font.setFamilies({QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Sans CJK SC"),
+                      QStringLiteral("Noto Sans SC"), QStringLiteral("sans-serif")});
     font.setPixelSize(12);
     app.setFont(font);
     QFile sheet(QStringLiteral(":/style/qinglan.qss"));

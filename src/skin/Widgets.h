@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStaticText>
 #include <QVector>
 
 // A label that reports clicks (answer texts, the status-bar link, answer-sheet cells).
@@ -50,6 +51,11 @@ protected:
 private:
     QColor m_colour;
     bool m_current = false;
+    QStaticText m_number;
+    QString m_numberText;
+    QFont m_numberFont;
+    QRect m_numberRect;
+    QPointF m_numberAt;
 };
 
 // A named list of pictures, as the tab strip and the answer mark use them.
@@ -80,6 +86,8 @@ public:
     }
     int imageIndex() const { return m_index; }
     void setImageIndex(int index) {
+        if (index == m_index)
+            return; // nothing to repaint
         m_index = index;
         if (index < 0 || !m_images || index >= m_images->count())
             clear();
@@ -92,16 +100,27 @@ private:
     int m_index = -1;
 };
 
-inline void SheetCell::paintEvent(QPaintEvent* e) {
-    {
-        QPainter p(this);
-        p.fillRect(rect(), m_colour);
-        p.setPen(QColor(31, 111, 139, 90));
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-        if (m_current) {
-            p.setPen(QPen(QColor(0x12, 0x48, 0x5b), 2));
-            p.drawRect(rect().adjusted(1, 1, -1, -1));
-        }
+inline void SheetCell::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), m_colour);
+    p.setPen(QColor(31, 111, 139, 90));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (m_current) {
+        p.setPen(QPen(QColor(0x12, 0x48, 0x5b), 2));
+        p.drawRect(rect().adjusted(1, 1, -1, -1));
     }
-    ClickLabel::paintEvent(e);
+    // The number where the label would draw it, laid out once rather than on every repaint of
+    // a hundred cells.
+    if (m_numberText != text() || m_numberFont != font() || m_numberRect != contentsRect()) {
+        m_numberText = text();
+        m_numberFont = font();
+        m_numberRect = contentsRect();
+        m_number = QStaticText(m_numberText);
+        m_number.setTextFormat(Qt::PlainText);
+        m_number.prepare(QTransform(), m_numberFont);
+        m_numberAt = QFontMetricsF(m_numberFont).boundingRect(QRectF(m_numberRect), int(alignment()), m_numberText).topLeft();
+    }
+    p.setFont(m_numberFont);
+    p.setPen(palette().color(foregroundRole()));
+    p.drawStaticText(m_numberAt, m_number);
 }

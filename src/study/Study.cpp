@@ -96,29 +96,40 @@ bool Store::ensureTables() {
                                  "Passed integer not null, Paper text not null)"));
 }
 
+// The tables are made when a statement first finds them missing, not checked before each one:
+// an answer or a hand-in then costs one statement.
+bool Store::run(QSqlQuery& q, const QString& statement, const QVariantList& values) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (q.prepare(statement)) {
+            for (const QVariant& v : values)
+                q.addBindValue(v);
+            if (q.exec())
+                return true;
+        }
+        if (attempt == 0 && !ensureTables())
+            return false;
+    }
+    return false;
+}
+
 bool Store::recordAnswer(int questionId, bool right) {
-    if (!ensureTables())
-        return false;
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("insert into StudyProgress (QuestionID, Seen, RightCount) values (?, 1, ?) "
-                             "on conflict(QuestionID) do update set Seen = Seen + 1, "
-                             "RightCount = RightCount + excluded.RightCount"));
-    q.addBindValue(questionId);
-    q.addBindValue(right ? 1 : 0);
-    return q.exec();
+    return run(q,
+               QStringLiteral("insert into StudyProgress (QuestionID, Seen, RightCount) values (?, 1, ?) "
+                              "on conflict(QuestionID) do update set Seen = Seen + 1, "
+                              "RightCount = RightCount + excluded.RightCount"),
+               {questionId, right ? 1 : 0});
 }
 
 Progress Store::progress(int first, int last) {
     Progress p;
     p.total = std::max(0, last - first + 1);
-    if (!ensureTables())
-        return p;
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("select count(*), coalesce(sum(Seen), 0), coalesce(sum(RightCount), 0) "
-                             "from StudyProgress where QuestionID between ? and ? and Seen > 0"));
-    q.addBindValue(first);
-    q.addBindValue(last);
-    if (q.exec() && q.next()) {
+    if (run(q,
+            QStringLiteral("select count(*), coalesce(sum(Seen), 0), coalesce(sum(RightCount), 0) "
+                           "from StudyProgress where QuestionID between ? and ? and Seen > 0"),
+            {first, last}) &&
+        q.next()) {
         p.done = q.value(0).toInt();
         p.seen = q.value(1).toInt();
         p.right = q.value(2).toInt();
@@ -137,25 +148,18 @@ QString paperText(const ExamRecord& r) {
 } // namespace
 
 bool Store::addExam(const ExamRecord& record) {
-    if (!ensureTables())
-        return false;
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("insert into ExamHistory (HandedIn, SecondsUsed, Score, Passed, Paper) "
-                             "values (?, ?, ?, ?, ?)"));
-    q.addBindValue(record.handedIn.toString(Qt::ISODate));
-    q.addBindValue(record.secondsUsed);
-    q.addBindValue(record.score);
-    q.addBindValue(record.passed ? 1 : 0);
-    q.addBindValue(paperText(record));
-    return q.exec();
+    return run(q,
+               QStringLiteral("insert into ExamHistory (HandedIn, SecondsUsed, Score, Passed, Paper) "
+                              "values (?, ?, ?, ?, ?)"),
+               {record.handedIn.toString(Qt::ISODate), record.secondsUsed, record.score, record.passed ? 1 : 0,
+                paperText(record)});
 }
 
 QList<ExamRecord> Store::exams() {
     QList<ExamRecord> list;
-    if (!ensureTables())
-        return list;
     QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("select HandedIn, SecondsUsed, Score, Passed, Paper from ExamHistory order by ExamID")))
+    if (!run(q, QStringLiteral("select HandedIn, SecondsUsed, Score, Passed, Paper from ExamHistory order by ExamID")))
         return list;
     while (q.next()) {
         ExamRecord r;

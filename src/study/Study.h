@@ -2,11 +2,14 @@
 #include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
+#include <QVariantList>
 #include <QString>
 #include <QStringList>
 
 // What the learner has done, kept in tables of their own beside the questions so they travel
 // with the bank file: each practice answer per question, and every handed-in exam paper.
+class QSqlQuery;
+
 namespace study {
 
 // "依据：《中华人民共和国道路交通安全法》第四十七条" for "road-traffic-safety-law 47"; an
@@ -48,6 +51,7 @@ public:
     QList<ExamRecord> exams(); // oldest first
 
 private:
+    bool run(QSqlQuery& q, const QString& statement, const QVariantList& values = {});
     QSqlDatabase m_db;
 };
 

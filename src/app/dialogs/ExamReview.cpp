@@ -81,7 +81,8 @@ void ExamSummary::setResult(int score, bool passed, int secondsUsed, const QList
     scoreLine->setText(QStringLiteral("%1 分 · %2 · 用时 %3")
                            .arg(score)
                            .arg(passed ? QStringLiteral("合格") : QStringLiteral("不合格"), durationText(secondsUsed)));
-    scoreLine->setStyleSheet(passed ? QString() : QStringLiteral("color: rgb(200, 0, 0);"));
+    if (const QString sheet = passed ? QString() : QStringLiteral("color: rgb(200, 0, 0);"); scoreLine->styleSheet() != sheet)
+        scoreLine->setStyleSheet(sheet); // a new sheet re-polishes the label
     wrongLinks->setText(QStringLiteral("答错 %1 题：").arg(wrong.size()) + links(wrong));
     unansweredLinks->setText(QStringLiteral("未答 %1 题：").arg(unanswered.size()) + links(unanswered));
     nextWrongButton->setEnabled(!wrong.isEmpty() || !unanswered.isEmpty());

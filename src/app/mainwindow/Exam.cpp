@@ -190,7 +190,10 @@ void MainForm::jiaojuan() {
         b->hide();
     // The verdict, red on a fail.
     bsSkinStdLabel14->setProperty("alert", !score->passed());
-    bsSkinStdLabel14->setStyleSheet(score->passed() ? QString() : QStringLiteral("color: rgb(255, 0, 0);"));
+    // A new style sheet re-polishes the label: only when the verdict's colour changes.
+    if (const QString sheet = score->passed() ? QString() : QStringLiteral("color: rgb(255, 0, 0);");
+        bsSkinStdLabel14->styleSheet() != sheet)
+        bsSkinStdLabel14->setStyleSheet(sheet);
     bsSkinStdLabel14->setText(score->line());
     afterHandIn(*score);
 }

@@ -83,9 +83,6 @@ void MainForm::buildLearning() {
         l->setObjectName(QLatin1String(name));
         l->setGeometry(bsSkinPanel4->geometry().right() + 4, bsSkinPanel4->y() + row,
                        716 - bsSkinPanel4->geometry().right() - 6, 20);
-        QFont small = l->font();
-        small.setPixelSize(11);
-        l->setFont(small);
         l->setStyleSheet(QStringLiteral("color: rgb(70, 80, 90);"));
         new FollowVisibility(bsSkinPanel4, l);
         l->raise();

@@ -61,7 +61,8 @@ void MainForm::GET_Test_ID() {
         Image1->setPixmap(pixmap);
         Image1->resize(std::max(pixmap.width(), 1), std::max(pixmap.height(), 1));
     } else {
-        Image1->clear();
+        if (!Image1->pixmap().isNull())
+            Image1->clear(); // clearing an empty picture would still repaint it
         Image1->resize(185, 177);
     }
 

@@ -42,6 +42,9 @@ const StudyOptions* studyPage() {
     return options ? options->studyOptions.get() : nullptr;
 }
 
+// A place is written this long after the move to it: not while the learner waits for the next question.
+constexpr int kPositionDelayMs = 800;
+
 Connection* bankConnection() {
     DataModule* dm = objects().DataModule2;
     return dm && dm->ADOConnection1->isOpen() ? dm->ADOConnection1 : nullptr;
@@ -153,6 +156,9 @@ StudyTools::StudyTools(MainForm* form) : QObject(form), m_form(form) {
     });
 
     connect(form->DataSource1, &DataSource::dataChanged, this, [this] { guarded([this] { onViewChanged(); }); });
+    m_positionWriter.setSingleShot(true);
+    m_positionWriter.setInterval(kPositionDelayMs);
+    connect(&m_positionWriter, &QTimer::timeout, this, [this] { guarded([this] { writePositions(); }); });
 }
 
 void StudyTools::setDocumentZoom(int steps) {
@@ -305,8 +311,49 @@ std::optional<study::StudyStore> StudyTools::store() {
     if (m_tablesFor != conn->dataSource()) {
         s.ensureTables();
         m_tablesFor = conn->dataSource();
+        const QList<int> starred = s.favourites();
+        m_starred = QSet<int>(starred.begin(), starred.end());
+        m_last = s.lastPosition();
+        m_unwritten.clear();
+        // Places still waiting go in before the bank closes.
+        if (!m_closingWatched) {
+            m_closingWatched = true;
+            connect(conn, &Connection::closing, this, [this] { guarded([this] { writePositions(); }); });
+        }
     }
     return s;
+}
+
+bool StudyTools::isStarred(int questionId) {
+    return store() && m_starred.contains(questionId);
+}
+
+std::optional<study::Position> StudyTools::lastPosition() {
+    return store() ? m_last : std::nullopt;
+}
+
+void StudyTools::rememberPosition(study::Place place, int questionId) {
+    if (!store())
+        return;
+    m_last = study::Position{place, questionId};
+    m_unwritten.removeIf([place](const study::Position& p) { return p.place == place; });
+    m_unwritten.push_back(*m_last);
+    m_positionWriter.start();
+}
+
+void StudyTools::writePositions() {
+    m_positionWriter.stop();
+    if (m_unwritten.isEmpty())
+        return;
+    Connection* conn = bankConnection();
+    if (!conn)
+        return;
+    study::StudyStore s(conn->database());
+    while (!m_unwritten.isEmpty()) {
+        const study::Position p = m_unwritten.first();
+        s.setPosition(p.place, p.questionId);
+        m_unwritten.removeFirst();
+    }
 }
 
 int StudyTools::shownQuestionId() const {
@@ -344,9 +391,9 @@ std::optional<study::Place> StudyTools::currentPlace() const {
 
 void StudyTools::onViewChanged() {
     const int id = shownQuestionId();
-    auto s = store();
-    const bool starred = s && id > 0 && s->isFavourite(id);
-    m_star->setEnabled(s && id > 0);
+    const bool open = store().has_value();
+    const bool starred = open && id > 0 && isStarred(id);
+    m_star->setEnabled(open && id > 0);
     m_star->setChecked(starred);
     m_star->setText(starred ? kStarOn : kStarOff);
     applyTextSize();
@@ -368,16 +415,14 @@ void StudyTools::recordPosition() {
     if (place != m_lastPlace) {
         m_lastPlace = place;
     } else if (place) {
-        const int id = shownQuestionId();
-        if (auto s = store(); s && id > 0)
-            s->setPosition(*place, id);
+        if (const int id = shownQuestionId(); id > 0)
+            rememberPosition(*place, id);
     }
     updateResumeState();
 }
 
 void StudyTools::updateResumeState() {
-    auto s = store();
-    m_resumeAction->setEnabled(s && s->lastPosition().has_value());
+    m_resumeAction->setEnabled(lastPosition().has_value());
 }
 
 void StudyTools::toggleFavourite() {
@@ -385,8 +430,12 @@ void StudyTools::toggleFavourite() {
     auto s = store();
     if (!s || id <= 0)
         return;
-    const bool on = !s->isFavourite(id);
+    const bool on = !isStarred(id);
     s->setFavourite(id, on);
+    if (on)
+        m_starred.insert(id);
+    else
+        m_starred.remove(id);
     m_star->setChecked(on);
     m_star->setText(on ? kStarOn : kStarOff);
 }
@@ -395,7 +444,7 @@ void StudyTools::enterFavourites() {
     auto s = store();
     if (!s)
         return;
-    if (s->favourites().isEmpty()) {
+    if (m_starred.isEmpty()) {
         msg::warning(QStringLiteral("收藏夹中还没有题目！点题号下的☆可收藏题目。"));
         return;
     }
@@ -411,8 +460,7 @@ void StudyTools::enterFavourites() {
 }
 
 void StudyTools::resume() {
-    auto s = store();
-    const auto last = s ? s->lastPosition() : std::nullopt;
+    const auto last = lastPosition();
     if (!last)
         return;
     switch (last->place) {

@@ -1,5 +1,7 @@
 #pragma once
 #include <QObject>
+#include <QSet>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,6 +66,12 @@ private:
     void recordPosition();
     std::optional<study::Place> currentPlace() const;
     std::optional<study::StudyStore> store();
+    // The star and the last place are kept here as well as in the bank, so that moving from
+    // question to question reads nothing from it; places reach it a moment later, in order.
+    bool isStarred(int questionId);
+    std::optional<study::Position> lastPosition();
+    void rememberPosition(study::Place place, int questionId);
+    void writePositions();
     int shownQuestionId() const;
     void updateResumeState();
     void updateSearchResults();
@@ -90,7 +98,12 @@ private:
     QLineEdit* m_searchBox = nullptr;
     QListWidget* m_searchResults = nullptr;
     study::QuestionSearch m_search;
-    QString m_tablesFor; // the work file the tables were made sure of
+    QString m_tablesFor; // the work file the tables were made sure of, and the cache read from
+    QSet<int> m_starred;
+    std::optional<study::Position> m_last;
+    QList<study::Position> m_unwritten; // oldest first, one per place
+    QTimer m_positionWriter;
+    bool m_closingWatched = false;
     // The place of the previous move: a move within the same place is the learner's own,
     // the first one in a new place is where that mode starts, and is not remembered.
     std::optional<study::Place> m_lastPlace;
