@@ -4,7 +4,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QSoundEffect>
+#include <QLibrary>
 #include <QUrl>
 #include <cstdlib>
 
@@ -61,13 +61,20 @@ void setPlatform(Platform* p) {
 }
 
 void Platform::playSound(const QString& file) {
-    static QSoundEffect* effect = nullptr;
-    if (effect)
-        effect->stop();
+    // The sound module lies beside the program; it is loaded with the first sound. Without it
+    // the program runs on silently.
+    using Play = void (*)(const char*);
+    static Play play = nullptr;
+    static bool tried = false;
+    if (play)
+        play(""); // the sound still playing stops, whatever comes next
     if (!QFileInfo(file).isFile())
         return;
-    if (!effect)
-        effect = new QSoundEffect(QCoreApplication::instance());
-    effect->setSource(QUrl::fromLocalFile(file));
-    effect->play();
+    if (!tried) {
+        tried = true;
+        QLibrary module(QCoreApplication::applicationDirPath() + QStringLiteral("/libqinglan-sound"));
+        play = reinterpret_cast<Play>(module.resolve("qinglanPlaySound"));
+    }
+    if (play)
+        play(file.toUtf8().constData());
 }

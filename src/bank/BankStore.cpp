@@ -4,13 +4,13 @@
 #include "files/AtomicFile.h"
 #include "files/FolderLock.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <sodium.h>
 #include <QSqlRecord>
 #include <atomic>
 #include <cerrno>
@@ -76,8 +76,14 @@ QString pendingFileName() {
     return QStringLiteral("copyback.pending");
 }
 
+// SHA-256 in hex, as markers already on disk hold it; libsodium's is about twice as fast as Qt's.
 QByteArray fingerprintOf(const QByteArray& sealed) {
-    return QCryptographicHash::hash(sealed, QCryptographicHash::Sha256).toHex();
+    static const bool ready = sodium_init() >= 0;
+    Q_UNUSED(ready);
+    QByteArray digest(crypto_hash_sha256_BYTES, Qt::Uninitialized);
+    crypto_hash_sha256(reinterpret_cast<unsigned char*>(digest.data()),
+                       reinterpret_cast<const unsigned char*>(sealed.constData()), quint64(sealed.size()));
+    return digest.toHex();
 }
 
 bool isWholeBank(const QString& path, QString* error) {

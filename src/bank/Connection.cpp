@@ -17,11 +17,13 @@ namespace {
 // and deleting a journal file for it, would make every click wait for the disk. A process
 // killed mid-change still leaves its writes and its journal with the system (the journal is kept
 // between changes, emptied, not deleted); a copy damaged by a power cut fails its check at the
-// next start and is set aside.
+// next start and is set aside. The questions are read once into memory at start, so the engine's
+// own page cache is kept small rather than holding a second copy of them.
 void relaxSync(const QSqlDatabase& db) {
     QSqlQuery q(db);
     q.exec(QStringLiteral("pragma synchronous=off"));
     q.exec(QStringLiteral("pragma journal_mode=persist"));
+    q.exec(QStringLiteral("pragma cache_size=-256"));
 }
 } // namespace
 

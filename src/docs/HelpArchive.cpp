@@ -2,7 +2,11 @@
 
 #include "HelpConfig.h"
 
+#include "docs/FolderTree.h"
+
+#include <QDir>
 #include <QFile>
+#include <QResource>
 #include <QStringEncoder>
 
 #include <algorithm>
@@ -12,8 +16,12 @@
 #include <fcntl.h>
 #include <map>
 #include <memory>
+#include <csignal>
+#include <cstdlib>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -185,12 +193,20 @@ void setArchiveResource(const QString& path) {
 }
 
 bool resourceToFile(const QString& resource, const QString& target) {
-    QFile in(resource);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray data = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        return false;
+    // A resource compiled in uncompressed is written straight from the program's own pages,
+    // which are given back as they are written, rather than read into memory whole first.
+    const QResource compiled(resource);
+    const bool direct = compiled.isValid() && compiled.compressionAlgorithm() == QResource::NoCompression &&
+                        compiled.data() != nullptr;
+    QByteArray data;
+    if (!direct) {
+        QFile in(resource);
+        if (!in.open(QIODevice::ReadOnly))
+            return false;
+        data = in.readAll();
+        if (in.error() != QFileDevice::NoError)
+            return false;
+    }
     const QByteArray native = QFile::encodeName(target);
     // A leftover copy may be read-only or a link: replace it rather than write through it.
     if (::unlink(native.constData()) != 0 && errno != ENOENT)
@@ -198,7 +214,25 @@ bool resourceToFile(const QString& resource, const QString& target) {
     Fd out(::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (out.get() < 0)
         return false;
-    if (!writeAll(out.get(), data.constData(), size_t(data.size())) || !out.close()) {
+    bool written = true;
+    if (direct) {
+        const char* p = reinterpret_cast<const char*>(compiled.data());
+        const size_t size = size_t(compiled.size());
+        const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+        constexpr size_t kChunk = size_t(1) << 18;
+        for (size_t done = 0; written && done < size; done += kChunk) {
+            const size_t n = std::min(kChunk, size - done);
+            written = writeAll(out.get(), p + done, n);
+            // Whole pages of the program file already written; read again from the file if needed.
+            const uintptr_t from = (reinterpret_cast<uintptr_t>(p + done) + page - 1) & ~(page - 1);
+            const uintptr_t to = reinterpret_cast<uintptr_t>(p + done + n) & ~(page - 1);
+            if (to > from)
+                ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+        }
+    } else {
+        written = writeAll(out.get(), data.constData(), size_t(data.size()));
+    }
+    if (!written || !out.close()) {
         ::unlink(native.constData());
         return false;
     }
@@ -313,6 +347,124 @@ Result extract(const QString& workPath, QString* error) {
     ::unlink(tempNative.constData());
     if (result != Result::Extracted)
         return result;
+    makeReadOnly(dir + QStringLiteral("HTML"));
+    makeReadOnly(dir + QStringLiteral("symbol"));
+    return Result::Extracted;
+}
+
+namespace {
+
+const char* const kAheadPrefix = "snow.tmp.pages-";
+const char* const kPagesFolder = "pages";
+
+struct Ahead {
+    std::thread worker;
+    QString folder;   // where the pages were unpacked; empty if it could not be made
+    QString resource; // the archive it unpacked
+    Result result = Result::Failed;
+};
+Ahead* g_ahead = nullptr;
+
+QString currentResource() {
+    return g_resource.isEmpty() ? QStringLiteral(":/help/bin.zip") : g_resource;
+}
+
+// Folders a killed run unpacked into and never moved: their process is gone.
+void removeAbandoned(const QString& tempFolder) {
+    const QDir dir(tempFolder);
+    const QString prefix = QLatin1String(kAheadPrefix);
+    for (const QString& name : dir.entryList({prefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        bool ok = false;
+        const pid_t pid = pid_t(name.mid(prefix.size()).section(QLatin1Char('-'), 0, 0).toLong(&ok));
+        if (ok && pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
+            foldertree::removeTree(dir.filePath(name));
+    }
+}
+
+void unpack(Ahead* ahead, QString tempFolder) {
+    removeAbandoned(tempFolder);
+    QByteArray pattern = QFile::encodeName(QDir(tempFolder).filePath(QLatin1String(kAheadPrefix))) +
+                         QByteArray::number(qint64(::getpid())) + "-XXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        return; // the step will find out why, the usual way
+    ahead->folder = QFile::decodeName(pattern) + QLatin1Char('/');
+    // The copy of the archive is kept for the step to move into the work folder as its bin.tmp.
+    const QString archive = ahead->folder + QLatin1String(kTempName);
+    if (!resourceToFile(ahead->resource, archive)) {
+        ahead->result = Result::NoArchive;
+        return;
+    }
+    QString ignored;
+    ahead->result = extractArchive(archive, ahead->folder + QLatin1String(kPagesFolder), password(), &ignored);
+}
+
+// Moves every entry of from into to, replacing what is there; false at the first that fails.
+bool moveEntries(const QString& from, const QString& to) {
+    const QDir source(from);
+    for (const QString& name : source.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        const QString target = to + name;
+        const QByteArray native = QFile::encodeName(target);
+        struct stat st {};
+        if (::lstat(native.constData(), &st) == 0 && !foldertree::removeTree(target))
+            return false;
+        if (::rename(QFile::encodeName(source.filePath(name)).constData(), native.constData()) != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void startAhead(const QString& tempFolder) {
+    if (g_ahead)
+        return;
+    g_ahead = new Ahead;
+    g_ahead->resource = currentResource();
+    g_ahead->worker = std::thread(unpack, g_ahead, tempFolder);
+}
+
+bool dropAhead() {
+    if (!g_ahead)
+        return false;
+    if (g_ahead->worker.joinable())
+        g_ahead->worker.join();
+    if (!g_ahead->folder.isEmpty())
+        foldertree::removeTree(g_ahead->folder);
+    delete g_ahead;
+    g_ahead = nullptr;
+    return true;
+}
+
+Result extractAhead(const QString& workPath, QString* error) {
+    if (g_ahead && g_ahead->worker.joinable())
+        g_ahead->worker.join();
+    const bool usable = g_ahead && !g_ahead->folder.isEmpty() && g_ahead->result == Result::Extracted &&
+                        g_ahead->resource == currentResource();
+    if (!usable) {
+        dropAhead();
+        return extract(workPath, error);
+    }
+    QString dir = workPath;
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    // The archive comes into the work folder as bin.tmp, as the step always had it (where it
+    // cannot be written the step ends there, silently), and the pages from where they were unpacked.
+    const QString temp = dir + QLatin1String(kTempName);
+    const QByteArray tempNative = QFile::encodeName(temp);
+    if (::rename(QFile::encodeName(g_ahead->folder + QLatin1String(kTempName)).constData(), tempNative.constData()) !=
+            0 &&
+        !resourceToFile(currentResource(), temp)) {
+        dropAhead();
+        return Result::NoArchive;
+    }
+    ::chmod(tempNative.constData(), 0400);
+    if (!moveEntries(g_ahead->folder + QLatin1String(kPagesFolder), dir)) {
+        ::unlink(tempNative.constData());
+        dropAhead();
+        return extract(workPath, error);
+    }
+    ::unlink(tempNative.constData());
+    dropAhead();
     makeReadOnly(dir + QStringLiteral("HTML"));
     makeReadOnly(dir + QStringLiteral("symbol"));
     return Result::Extracted;

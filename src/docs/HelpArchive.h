@@ -32,4 +32,17 @@ Result extractArchive(const QString& archive, const QString& dest, const QByteAr
 // Tests point the extraction step at another archive; an empty path restores the built-in one.
 void setArchiveResource(const QString& path);
 
+// Unpacking ahead: the archive is unpacked on a worker thread, from the moment the program
+// starts, into a private folder in the temporary folder ("snow.tmp.pages-<pid>-XXXXXX"), so the
+// extraction step only has to write bin.tmp, move the pages into the work folder and remove
+// bin.tmp. Calling it again while one is under way does nothing.
+void startAhead(const QString& tempFolder);
+// The extraction step for the work folder: the same results and, in the end, the same files as
+// extract(), taking the pages unpacked ahead when they are there (and falling back to extract()
+// when anything about them is not as expected).
+Result extractAhead(const QString& workPath, QString* error);
+// Waits for the worker and removes what it unpacked: for a start that ends before the step, or
+// a temporary folder found too full with it there. True when there was something to drop.
+bool dropAhead();
+
 } // namespace helparchive

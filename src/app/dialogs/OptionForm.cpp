@@ -65,6 +65,14 @@ OptionDialog::OptionDialog(QWidget* parent) : MainWindowDialog(QStringLiteral("O
     FormCreate();
 }
 
+// The dialog is built with the main window but seldom opened: the theme's trash icon is looked
+// up (a search through the icon folders) only when it is first shown.
+void OptionDialog::showEvent(QShowEvent* event) {
+    if (bsSkinButtonLabel1->icon().isNull())
+        bsSkinButtonLabel1->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    MainWindowDialog::showEvent(event);
+}
+
 OptionDialog::~OptionDialog() {
     releaseMainWindow();
     FormDestroy();
@@ -119,7 +127,6 @@ void OptionDialog::buildControls() {
     add_err_tishi = check(bsSkinGroupBox1, "add_err_tishi", QStringLiteral("手动加入错题集提示"), 32, 155);
     bsSkinButtonLabel1 = named(new QToolButton(bsSkinGroupBox1), "bsSkinButtonLabel1");
     bsSkinButtonLabel1->setText(QStringLiteral("  清空所有错题集"));
-    bsSkinButtonLabel1->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     bsSkinButtonLabel1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bsSkinButtonLabel1->setAutoRaise(true);
     bsSkinButtonLabel1->setCursor(Qt::PointingHandCursor);

@@ -1,5 +1,6 @@
 #include "app/mainwindow/MainForm.h"
 
+
 #include "BuildConfig.h"
 #include "app/ClockText.h"
 #include "app/Objects.h"
@@ -7,6 +8,7 @@
 #include "app/dialogs/AboutForm.h"
 #include "app/dialogs/OptionForm.h"
 #include "app/mainwindow/PageGuard.h"
+#include "docs/HelpArchive.h"
 #include "app/mainwindow/StudyTools.h"
 #include "bank/Catalogue.h"
 #include "bank/DataModule.h"
@@ -91,6 +93,8 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
+    // The reference pages are unpacked while the windows are built; the start-up step moves them in.
+    helparchive::startAhead(platform().tempPath());
     DataSource1 = new DataSource(QStringLiteral("DataSource1"), this);
     ActionList1 = named(new QObject(this), "ActionList1");
     DataSetFirst1 = named(new QAction(QStringLiteral("第一题"), ActionList1), "DataSetFirst1");

@@ -42,7 +42,9 @@ QString MainForm::alreadyRunningText() {
     return startuptext::alreadyRunning();
 }
 
-MainForm::~MainForm() = default;
+MainForm::~MainForm() {
+    helparchive::dropAhead();
+}
 
 void MainForm::FormCreate() {
     App_Path = platform().appPath();
@@ -67,6 +69,7 @@ void MainForm::showEvent(QShowEvent* event) {
 
 void MainForm::endProcess() {
     m_state = State::Ended;
+    helparchive::dropAhead();
     m_store.reset();
     m_workLock.unlock();
     m_appLock.unlock();
@@ -74,7 +77,10 @@ void MainForm::endProcess() {
 }
 
 bool MainForm::temporaryFolderUsable(qint64 neededBytes) {
-    const tempfolder::Diagnosis d = tempfolder::check(Temp_Path, neededBytes);
+    tempfolder::Diagnosis d = tempfolder::check(Temp_Path, neededBytes);
+    // The pages unpacked ahead take room the check counts on: without them, is there enough?
+    if (d.problem == tempfolder::Problem::Full && helparchive::dropAhead())
+        d = tempfolder::check(Temp_Path, neededBytes);
     switch (d.problem) {
     case tempfolder::Problem::None:
         return true;
@@ -152,7 +158,7 @@ void MainForm::FormShow() {
                                                   pending.target.isEmpty() ? bank : pending.target));
 
     // The reference pages.
-    if (helparchive::extract(Work_Path, &why) == helparchive::Result::Failed) {
+    if (helparchive::extractAhead(Work_Path, &why) == helparchive::Result::Failed) {
         if (temporaryFolderUsable(needed))
             abandonStart();
         return;
