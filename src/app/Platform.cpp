@@ -61,8 +61,8 @@ void setPlatform(Platform* p) {
 }
 
 void Platform::playSound(const QString& file) {
-    // The sound module lies beside the program; it is loaded with the first sound. Without it
-    // the program runs on silently.
+    // The sound module lies in the folder sound/ beside the program; it is loaded with the first
+    // sound. Without it the program runs on silently.
     using Play = void (*)(const char*);
     static Play play = nullptr;
     static bool tried = false;
@@ -72,7 +72,7 @@ void Platform::playSound(const QString& file) {
         return;
     if (!tried) {
         tried = true;
-        QLibrary module(QCoreApplication::applicationDirPath() + QStringLiteral("/libqinglan-sound"));
+        QLibrary module(QCoreApplication::applicationDirPath() + QStringLiteral("/sound/libqinglan-sound"));
         play = reinterpret_cast<Play>(module.resolve("qinglanPlaySound"));
     }
     if (play)

@@ -255,7 +255,9 @@ bool Store::makeWorkingCopy(OpenFailure* failure, QString* error) {
     // into the new one.
     for (const char* suffix : {"", "-journal", "-wal", "-shm"})
         QFile::remove(workingCopyPath() + QLatin1String(suffix));
-    if (!atomicfile::write(workingCopyPath(), *plain, error) || !holdWorkingCopy(error)) {
+    // The working copy is scratch: car.dll, synced, stays the record until a checkpoint or the exit.
+    if (!atomicfile::write(workingCopyPath(), *plain, error, nullptr, atomicfile::Durability::Scratch) ||
+        !holdWorkingCopy(error)) {
         *failure = OpenFailure::WorkFolder;
         return false;
     }

@@ -45,7 +45,8 @@ void setSyncForTests(SyncFunction sync) {
     g_sync = std::move(sync);
 }
 
-bool write(const QString& requested, const QByteArray& data, QString* error, int* code) {
+bool write(const QString& requested, const QByteArray& data, QString* error, int* code, Durability durability) {
+    const bool synced = durability == Durability::Synced;
     // A link to a file is followed, so the file it names is replaced and the link stays.
     const QFileInfo info(requested);
     const QString path = info.isSymLink() && info.exists() ? info.canonicalFilePath() : requested;
@@ -74,7 +75,7 @@ bool write(const QString& requested, const QByteArray& data, QString* error, int
         done += n;
     }
     // A failed sync means the data may never reach the disk: the save has failed.
-    if (syncData(fd) != 0)
+    if (synced && syncData(fd) != 0)
         return abandon(errno, QStringLiteral("cannot write %1 to the disk").arg(path));
     if (::close(fd) != 0) {
         const int err = errno;
@@ -86,6 +87,8 @@ bool write(const QString& requested, const QByteArray& data, QString* error, int
         ::unlink(temp.constData());
         return fail(error, code, err, QStringLiteral("cannot replace %1").arg(path));
     }
+    if (!synced)
+        return true;
     // The rename itself lives in the folder; it is durable only once the folder is synced.
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

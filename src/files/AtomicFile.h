@@ -8,9 +8,15 @@
 // leaves either the old file or the new one. Every step is checked.
 namespace atomicfile {
 
+// Synced: the data and the rename reach the disk before write returns. Scratch: a file whose
+// loss in a power cut costs nothing (a working copy made from a synced original) skips both syncs
+// and is still replaced whole.
+enum class Durability { Synced, Scratch };
+
 // Returns false with a readable reason (and errno in *code when given) if any step fails;
 // the target is then untouched and no temporary file is left behind.
-bool write(const QString& path, const QByteArray& data, QString* error, int* code = nullptr);
+bool write(const QString& path, const QByteArray& data, QString* error, int* code = nullptr,
+           Durability durability = Durability::Synced);
 
 // Temporary files an interrupted save left beside path ("car.dll.Ab12Cd"). Only regular files
 // of this user are removed. Returns how many went.

@@ -117,6 +117,29 @@ private slots:
         QCOMPARE(m_dm->ADOTable1->recNo(), 0); // a lookup does not move
     }
 
+    void rowsAreFoundByNumberWhateverTheKeyHolds() {
+        openFixture();
+        // The datasets opened at start share their rows but each keeps its own place.
+        Dataset* q = m_dm->ADOQuery1;
+        QVERIFY(q->locate(QStringLiteral("QuestionID"), QStringLiteral("6")));
+        QCOMPARE(m_dm->ADOTable1->recNo(), 0);
+        QCOMPARE(m_dm->ADOQuery2->recordCount(), 12);
+        m_dm->runOnQuery2(QStringLiteral("select * from question where QuestionID > 10"), true);
+        QCOMPARE(m_dm->ADOQuery2->recordCount(), 2);
+        QCOMPARE(q->recordCount(), 12);
+        QCOMPARE(q->fieldText(QStringLiteral("QuestionID")), QStringLiteral("6"));
+        // Keys held as text, one of them twice: a number still finds the first such row.
+        Dataset text(QStringLiteral("text"), Dataset::Kind::Query);
+        text.setConnection(m_dm->ADOConnection1);
+        text.setSql(QStringLiteral("select cast(QuestionID as text) as QuestionID, Question from Question "
+                                   "union all select '3', 'again'"));
+        text.open();
+        QVERIFY(text.locate(QStringLiteral("QuestionID"), QStringLiteral(" 3 ")));
+        QCOMPARE(text.fieldText(QStringLiteral("Question")), QStringLiteral("第3题的题目"));
+        QCOMPARE(text.lookup(QStringLiteral("QuestionID"), 12, QStringLiteral("Question")), QStringLiteral("第12题的题目"));
+        QVERIFY(!text.locate(QStringLiteral("QuestionID"), QStringLiteral("13")));
+    }
+
     void statementsOnTheErrorBook() {
         openFixture({{4, 3}});
         ErrorBook book(*m_dm);

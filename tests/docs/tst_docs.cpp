@@ -454,6 +454,35 @@ private slots:
         QCOMPARE(modeOf(work + QStringLiteral("symbol")), 0500);
     }
 
+    void pagesUnpackedAheadEndUpAsTheStepLeavesThem() {
+        FakePlatform p;
+        const QString work = p.workPath();
+        QTemporaryDir outside;
+        const QString victim = outside.filePath(QStringLiteral("victim.css"));
+        QVERIFY(writeFile(victim, "not yours"));
+        // A crashed run's pages, with a link where a folder belongs, and the folder another killed
+        // run unpacked into (its process long gone).
+        QVERIFY(QDir().mkpath(work + QStringLiteral("HTML")));
+        QVERIFY(writeFile(work + QStringLiteral("HTML/1.htm"), "old page"));
+        QVERIFY(::chmod(QFile::encodeName(work + QStringLiteral("HTML")).constData(), 0500) == 0);
+        QVERIFY(QFile::link(outside.path(), work + QStringLiteral("symbol")));
+        const QString abandoned = p.tempPath() + QStringLiteral("snow.tmp.pages-2147480000-AbCdEf");
+        QVERIFY(QDir().mkpath(abandoned + QStringLiteral("/pages/HTML")));
+
+        helparchive::setArchiveResource(m_builtIn);
+        helparchive::startAhead(p.tempPath());
+        QString why;
+        QVERIFY2(helparchive::extractAhead(work, &why) == helparchive::Result::Extracted, qPrintable(why));
+
+        QCOMPARE(treeOf(work), treeOf(m_fixture));
+        QVERIFY(!QFileInfo(work + QStringLiteral("symbol")).isSymLink());
+        QCOMPARE(treeOf(outside.path()).keys(), QStringList{"victim.css"});
+        QCOMPARE(modeOf(work + QStringLiteral("HTML")), 0500);
+        QCOMPARE(modeOf(work + QStringLiteral("symbol")), 0500);
+        // Nothing unpacked is left in the temporary folder, ours or the dead run's.
+        QCOMPARE(QDir(p.tempPath()).entryList({QStringLiteral("snow.tmp.pages-*")}, QDir::AllEntries), QStringList());
+    }
+
     void extractionStepWithoutArchive_data() {
         QTest::addColumn<QString>("kind");
         QTest::newRow("no archive in the program") << "missing";

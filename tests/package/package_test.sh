@@ -73,8 +73,8 @@ contents() {
     check "no maintainer scripts" no_scripts "$T/control"
     # Every library the programs link, and the plugins Qt loads by name, come from a dependency.
     local needed=(libqt6sql6-sqlite libqt6svg6 fonts-wqy-zenhei) bin so lib
-    check "with its sound module" [ -f "$x/usr/lib/qinglan/libqinglan-sound.so" ]
-    for bin in "$x/usr/lib/qinglan/qinglan" "$x/usr/lib/qinglan/qinglan-bank" "$x/usr/lib/qinglan/libqinglan-sound.so"; do
+    check "with its sound module" [ -f "$x/usr/lib/qinglan/sound/libqinglan-sound.so" ]
+    for bin in "$x/usr/lib/qinglan/qinglan" "$x/usr/lib/qinglan/qinglan-bank" "$x/usr/lib/qinglan/sound/libqinglan-sound.so"; do
         for so in $(readelf -d "$bin" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
             lib=$(ldd "$bin" | awk -v so="$so" '$1 == so { print $3 }')
             # The dynamic loader is listed by its path alone; it is libc6's, which glibc's symbols already name.
