@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <string>
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -382,6 +384,8 @@ void removeAbandoned(const QString& tempFolder) {
 }
 
 void unpack(Ahead* ahead, QString tempFolder) {
+    // The window being built must not wait for this thread: it takes what the others leave.
+    ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), 10);
     removeAbandoned(tempFolder);
     QByteArray pattern = QFile::encodeName(QDir(tempFolder).filePath(QLatin1String(kAheadPrefix))) +
                          QByteArray::number(qint64(::getpid())) + "-XXXXXX";

@@ -24,11 +24,27 @@ protected:
     }
 };
 
-// An answer-sheet cell: a number on a background colour that tells its state.
-class SheetCell : public ClickLabel {
+// An answer-sheet cell: a number on a background colour that tells its state. A plain widget
+// rather than a label: the sheet has a hundred of them, and each label costs the style sheet a
+// round of rule matching when it is polished.
+class SheetCell : public QWidget {
     Q_OBJECT
 public:
-    using ClickLabel::ClickLabel;
+    using QWidget::QWidget;
+    QString text() const { return m_text; }
+    void setText(const QString& text) {
+        if (text == m_text)
+            return;
+        m_text = text;
+        m_number = QStaticText();
+        update();
+    }
+    Qt::Alignment alignment() const { return m_alignment; }
+    void setAlignment(Qt::Alignment a) {
+        m_alignment = a;
+        m_number = QStaticText();
+        update();
+    }
     QColor colour() const { return m_colour; }
     void setColour(const QColor& c) {
         if (c == m_colour)
@@ -45,14 +61,23 @@ public:
         update();
     }
 
+signals:
+    void clicked();
+
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QWidget::mouseReleaseEvent(e);
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+            emit clicked();
+    }
 
 private:
+    QString m_text;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QColor m_colour;
     bool m_current = false;
-    QStaticText m_number;
-    QString m_numberText;
+    QStaticText m_number; // laid out once, at the place the text goes
     QFont m_numberFont;
     QRect m_numberRect;
     QPointF m_numberAt;
@@ -109,18 +134,15 @@ inline void SheetCell::paintEvent(QPaintEvent*) {
         p.setPen(QPen(QColor(0x12, 0x48, 0x5b), 2));
         p.drawRect(rect().adjusted(1, 1, -1, -1));
     }
-    // The number where the label would draw it, laid out once rather than on every repaint of
-    // a hundred cells.
-    if (m_numberText != text() || m_numberFont != font() || m_numberRect != contentsRect()) {
-        m_numberText = text();
+    if (m_number.text() != m_text || m_numberFont != font() || m_numberRect != contentsRect()) {
         m_numberFont = font();
         m_numberRect = contentsRect();
-        m_number = QStaticText(m_numberText);
+        m_number = QStaticText(m_text);
         m_number.setTextFormat(Qt::PlainText);
         m_number.prepare(QTransform(), m_numberFont);
-        m_numberAt = QFontMetricsF(m_numberFont).boundingRect(QRectF(m_numberRect), int(alignment()), m_numberText).topLeft();
+        m_numberAt = QFontMetricsF(m_numberFont).boundingRect(QRectF(m_numberRect), int(m_alignment), m_text).topLeft();
     }
     p.setFont(m_numberFont);
-    p.setPen(palette().color(foregroundRole()));
+    p.setPen(QColor(0x1c, 0x35, 0x40)); // the labels' text colour of the style sheet
     p.drawStaticText(m_numberAt, m_number);
 }

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QSet>
 #include <QSvgRenderer>
+
+#include "skin/Skin.h"
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -73,6 +75,31 @@ QImage render(QSvgRenderer& r, QSize size) {
     QPainter p(&img);
     r.render(&p);
     return img;
+}
+
+// As an icon is drawn from an SVG: onto premultiplied transparency.
+QImage renderLikeAnIcon(QSvgRenderer& r, QSize size) {
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    r.render(&p);
+    return img;
+}
+
+// Equal but for the rounding a trip through a PNG file leaves on faint edge pixels.
+bool sameDrawing(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return false;
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2 ||
+                std::abs(qBlue(p) - qBlue(q)) > 2 || std::abs(qAlpha(p) - qAlpha(q)) > 2)
+                return false;
+        }
+    return true;
 }
 
 } // namespace
@@ -158,11 +185,26 @@ void TestSkin::windowFindsEveryPicture() {
                                  "menu-signs",     "menu-practical", "menu-settings", "menu-homepage",   "menu-readme",
                                  "menu-about",     "btn-add",        "btn-remove",    "btn-settings",    "btn-handin",
                                  "btn-jump",       "btn-random",     "btn-first",     "btn-prior",       "btn-next",
-                                 "btn-last",       "tick",           "cross",         "app-icon",        "about-bg"};
+                                 "btn-last",       "tick",           "cross",         "app-icon"};
     for (const char* name : names) {
-        const QString path = QStringLiteral(":/skin/%1.svg").arg(QLatin1String(name));
-        QVERIFY2(QFile::exists(path), qPrintable(path));
+        const QString source = QStringLiteral(":/skin/%1.svg").arg(QLatin1String(name));
+        QVERIFY2(QFile::exists(source), qPrintable(source));
+        // The window reads the drawing made at build time at each size it shows it at; each is the
+        // drawing itself at that size.
+        const QIcon icon = skinIcon(QLatin1String(name));
+        const QList<QSize> sizes = icon.availableSizes();
+        QVERIFY2(!sizes.isEmpty(), name);
+        QSvgRenderer renderer(source);
+        for (const QSize& size : sizes) {
+            const QImage drawn = icon.pixmap(size).toImage();
+            QCOMPARE(drawn.size(), size);
+            QVERIFY2(sameDrawing(drawn, renderLikeAnIcon(renderer, size)),
+                     qPrintable(QStringLiteral("%1 at %2 px").arg(QLatin1String(name)).arg(size.width())));
+        }
     }
+    QSvgRenderer aboutDrawing(QStringLiteral(":/skin/about-bg.svg"));
+    QVERIFY(sameDrawing(aboutBackground(1.0).toImage(), renderLikeAnIcon(aboutDrawing, {558, 207})));
+    QCOMPARE(aboutBackground(2.0).deviceIndependentSize().toSize(), QSize(558, 207));
 }
 
 void TestSkin::answerMarksAreRed_data() {

@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSvgRenderer>
 #include <QWindow>
 #include <algorithm>
 
@@ -24,19 +23,6 @@ constexpr QSize kPictureSize(558, 207);
 constexpr int kLinkRightEdge = 468; // links stop short of the close button
 
 // The semi-transparent shading laid over the main window while the dialog is open.
-
-// The background drawing at the size it was made for, sharp on high-density screens.
-QPixmap backgroundPicture() {
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(kPictureSize * ratio);
-    pixmap.fill(Qt::transparent);
-    QSvgRenderer svg(QStringLiteral(":/skin/about-bg.svg"));
-    QPainter p(&pixmap);
-    svg.render(&p);
-    p.end();
-    pixmap.setDevicePixelRatio(ratio);
-    return pixmap;
-}
 
 } // namespace
 
@@ -62,7 +48,7 @@ void AboutDialog::buildControls() {
 
     img1 = new QLabel(this);
     img1->setObjectName(QStringLiteral("img1"));
-    img1->setPixmap(backgroundPicture());
+    img1->setPixmap(aboutBackground(qApp ? qApp->devicePixelRatio() : 1.0));
     img1->setGeometry(QRect(QPoint(0, 0), kPictureSize));
 
     bsknstdlbl1 = new QLabel(this);

@@ -29,7 +29,7 @@ void MainForm::GET_100_TEST() {
         cell->setText(QString::number(n));
         cell->setCursor(Qt::PointingHandCursor);
         cell->setColour(cellColour(exam::Cell::NotAnswered));
-        connect(cell, &ClickLabel::clicked, this, [this, cell] { guarded([this, cell] { Test_LabelClick(cell); }); });
+        connect(cell, &SheetCell::clicked, this, [this, cell] { guarded([this, cell] { Test_LabelClick(cell); }); });
         Test_Label[n] = cell;
     }
 }

@@ -25,7 +25,7 @@ namespace {
 const QString kTitle = QStringLiteral("青岚驾驶员考试学习系统");
 
 QIcon skinIcon(const char* name) {
-    return QIcon(QStringLiteral(":/skin/%1.svg").arg(QLatin1String(name)));
+    return ::skinIcon(QLatin1String(name));
 }
 
 template <class W> W* named(W* w, const char* name) {

@@ -1,4 +1,5 @@
 #include "app/mainwindow/StudyTools.h"
+#include "skin/Skin.h"
 
 #include "app/Objects.h"
 #include "app/Speech.h"
@@ -68,7 +69,7 @@ StudyTools::StudyTools(MainForm* form) : QObject(form), m_form(form) {
     connect(m_star, &QToolButton::clicked, this, [this] { guarded([this] { toggleFavourite(); }); });
 
     auto entry = [this](const char* name, const QString& text, const char* icon, auto handler) {
-        auto* a = new QAction(QIcon(QStringLiteral(":/skin/%1.svg").arg(QLatin1String(icon))), text, m_form->MainMenu1);
+        auto* a = new QAction(skinIcon(QLatin1String(icon)), text, m_form->MainMenu1);
         a->setObjectName(QLatin1String(name));
         m_form->N1->insertAction(m_form->N5, a);
         connect(a, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
