@@ -4,9 +4,7 @@
 #include "app/dialogs/AboutForm.h"
 #include "app/dialogs/OptionForm.h"
 #include "app/mainwindow/MainForm.h"
-#include "app/Platform.h"
 #include "bank/DataModule.h"
-#include "docs/HelpArchive.h"
 #include "skin/Skin.h"
 #include "app/ShutdownSignals.h"
 
@@ -60,9 +58,6 @@ int runQinglan(int argc, char** argv) {
                    stderr);
         return 1;
     }
-    // Unpacking the reference pages takes longer than anything else at start: begin it first,
-    // on a worker thread, while the display, the style and the windows are set up.
-    helparchive::startAhead(platform().tempPath());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qinglan"));
     QApplication::setApplicationDisplayName(QStringLiteral("青岚驾驶员考试学习系统"));

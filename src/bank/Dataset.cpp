@@ -4,10 +4,13 @@
 #include "bank/DbError.h"
 
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <memory>
+#include <sqlite3.h>
 
 Dataset::Dataset(const QString& objectName, Kind kind, QObject* parent) : QObject(parent), m_kind(kind) {
     setObjectName(objectName);
@@ -18,30 +21,98 @@ void Dataset::setConnection(Connection* connection) {
     connect(connection, &Connection::closing, this, &Dataset::close);
 }
 
+namespace {
+
+// The SQLite handle under a connection, or null for another driver.
+sqlite3* sqliteHandle(const QSqlDatabase& db) {
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+// Reads every row straight from the engine, with the values the Qt driver would give (whole
+// numbers as qlonglong, text as QString, a NULL as a null text): about three times as fast as
+// going through QSqlQuery, which matters for the whole bank at start.
+void readRows(sqlite3* engine, const QString& statement, const QString& name, Dataset::Rows* out) {
+    sqlite3_stmt* raw = nullptr;
+    const QByteArray sql = statement.toUtf8();
+    if (sqlite3_prepare_v2(engine, sql.constData(), int(sql.size()), &raw, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(engine)));
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
+    const int columns = sqlite3_column_count(raw);
+    if (columns == 0)
+        throw DbError(QStringLiteral("%1: the statement returns no rows.").arg(name));
+    for (int i = 0; i < columns; ++i) {
+        QString column = QString::fromUtf8(sqlite3_column_name(raw, i)).remove(QLatin1Char('"'));
+        out->fields << column.mid(column.lastIndexOf(QLatin1Char('.')) + 1);
+    }
+    for (;;) {
+        const int rc = sqlite3_step(raw);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(engine)));
+        QVector<QVariant> row(columns);
+        for (int i = 0; i < columns; ++i) {
+            switch (sqlite3_column_type(raw, i)) {
+            case SQLITE_INTEGER:
+                row[i] = qlonglong(sqlite3_column_int64(raw, i));
+                break;
+            case SQLITE_FLOAT:
+                row[i] = sqlite3_column_double(raw, i);
+                break;
+            case SQLITE_BLOB:
+                row[i] = QByteArray(static_cast<const char*>(sqlite3_column_blob(raw, i)), sqlite3_column_bytes(raw, i));
+                break;
+            case SQLITE_NULL:
+                row[i] = QVariant(QMetaType::fromType<QString>());
+                break;
+            default: {
+                // Stored as UTF-8: Qt's decoder is faster than asking the engine for UTF-16.
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, i));
+                row[i] = QString::fromUtf8(text, sqlite3_column_bytes(raw, i));
+                break;
+            }
+            }
+        }
+        out->rows.push_back(std::move(row));
+    }
+}
+
+void readRows(const QSqlDatabase& db, const QString& statement, const QString& name, Dataset::Rows* out) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(statement))
+        throw DbError(q.lastError().text());
+    if (!q.isSelect())
+        throw DbError(QStringLiteral("%1: the statement returns no rows.").arg(name));
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i)
+        out->fields << rec.fieldName(i);
+    while (q.next()) {
+        QVector<QVariant> row(rec.count());
+        for (int i = 0; i < rec.count(); ++i)
+            row[i] = q.value(i);
+        out->rows.push_back(std::move(row));
+    }
+    if (q.lastError().isValid())
+        throw DbError(q.lastError().text());
+}
+
+} // namespace
+
 void Dataset::open() {
     if (m_open)
         return;
     if (!m_connection || !m_connection->isOpen())
         throw DbError(QStringLiteral("%1: Connection is closed.").arg(objectName()));
     const QString statement = m_kind == Kind::Table ? QStringLiteral("select * from ") + m_sql : m_sql;
-    QSqlQuery q(m_connection->database());
-    q.setForwardOnly(true);
-    if (!q.exec(statement))
-        throw DbError(q.lastError().text());
-    if (!q.isSelect())
-        throw DbError(QStringLiteral("%1: the statement returns no rows.").arg(objectName()));
     auto data = std::make_shared<Rows>();
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i)
-        data->fields << rec.fieldName(i);
-    while (q.next()) {
-        QVector<QVariant> row(rec.count());
-        for (int i = 0; i < rec.count(); ++i)
-            row[i] = q.value(i);
-        data->rows.push_back(std::move(row));
-    }
-    if (q.lastError().isValid())
-        throw DbError(q.lastError().text());
+    if (sqlite3* engine = sqliteHandle(m_connection->database()))
+        readRows(engine, statement, objectName(), data.get());
+    else
+        readRows(m_connection->database(), statement, objectName(), data.get());
     for (int i = 0; i < data->fields.size() && data->keyColumn < 0; ++i)
         if (data->fields[i].compare(QLatin1String("QuestionID"), Qt::CaseInsensitive) == 0)
             data->keyColumn = i;

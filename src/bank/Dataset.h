@@ -54,7 +54,7 @@ signals:
     // Opened, closed, or moved to another row.
     void changed();
 
-private:
+public:
     // What an open reads, shared by datasets opened on the same rows.
     struct Rows {
         QStringList fields;
@@ -66,6 +66,7 @@ private:
         QHash<qlonglong, int> rowOfKey;
     };
 
+private:
     int fieldIndex(const QString& name) const;
     void moveTo(int row);
     void opened(std::shared_ptr<const Rows> rows);
