@@ -77,6 +77,14 @@ QString pendingFileName() {
 }
 
 // SHA-256 in hex, as markers already on disk hold it; libsodium's is about twice as fast as Qt's.
+QByteArray Store::fingerprint() {
+    if (m_fingerprintLater.valid()) {
+        m_fingerprint = m_fingerprintLater.get();
+        m_fingerprintLater = {};
+    }
+    return m_fingerprint;
+}
+
 QByteArray fingerprintOf(const QByteArray& sealed) {
     static const bool ready = sodium_init() >= 0;
     Q_UNUSED(ready);
@@ -209,6 +217,7 @@ Pending Store::finishPending() {
         return setAside();
     // Still cannot be written here: the kept copy holds the newest counters, so it stays the
     // bank of this run and stays marked.
+    m_fingerprintLater = {};
     m_fingerprint = m->fingerprint;
     result.outcome = Pending::Outcome::StillPending;
     return result;
@@ -261,7 +270,8 @@ bool Store::makeWorkingCopy(OpenFailure* failure, QString* error) {
         *failure = OpenFailure::WorkFolder;
         return false;
     }
-    m_fingerprint = fingerprintOf(sealed);
+    m_fingerprint.clear();
+    m_fingerprintLater = std::async(std::launch::async, [sealed] { return fingerprintOf(sealed); }).share();
     return true;
 }
 
@@ -328,7 +338,7 @@ bool Store::recordPending(const QByteArray& plain) {
             return false;
     }
     const QByteArray text = "folder=" + cleanFolder(m_app).toUtf8() + "\nidentity=" + folderIdentity(m_app).toUtf8() +
-                            "\nfingerprint=" + m_fingerprint + "\n";
+                            "\nfingerprint=" + fingerprint() + "\n";
     QString why;
     return atomicfile::write(m_work + pendingFileName(), text, &why);
 }
@@ -340,6 +350,7 @@ bool Store::copyBack(QString* error, bool* kept) {
         return false;
     QByteArray written;
     if (seal(*plain, bankPath(), m_password, &written, error)) {
+        m_fingerprintLater = {};
         m_fingerprint = written;
         ::unlink(QFile::encodeName(m_work + pendingFileName()).constData());
         return true;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <future>
 #include <optional>
 
 // Moving the bank between the program folder (sealed) and the work folder (plain SQLite).
@@ -56,7 +57,10 @@ public:
     // written in *fingerprint.
     static bool seal(const QByteArray& plain, const QString& bankPath, const QByteArray& password,
                      QByteArray* fingerprint, QString* error);
-    void noteWritten(const QByteArray& fingerprint) { m_fingerprint = fingerprint; }
+    void noteWritten(const QByteArray& fingerprint) {
+        m_fingerprintLater = {};
+        m_fingerprint = fingerprint;
+    }
     QByteArray password() const { return m_password; }
 
     // At close: seals the working copy over car.dll. On failure the working copy is kept
@@ -72,7 +76,11 @@ private:
 
     QString m_app, m_work, m_temp;
     QByteArray m_password;
-    QByteArray m_fingerprint; // of car.dll as this run last saw it
+    // Of car.dll as this run last saw it. The one taken at start is worked out on another
+    // thread: it is needed only if the record cannot be written back.
+    QByteArray fingerprint();
+    QByteArray m_fingerprint;
+    std::shared_future<QByteArray> m_fingerprintLater;
     int m_fd = -1;
 };
 

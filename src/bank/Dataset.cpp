@@ -32,8 +32,7 @@ sqlite3* sqliteHandle(const QSqlDatabase& db) {
 }
 
 // Reads every row straight from the engine, with the values the Qt driver would give (whole
-// numbers as qlonglong, text as QString, a NULL as a null text): about three times as fast as
-// going through QSqlQuery, which matters for the whole bank at start.
+// numbers as qlonglong, a NULL as a null text), text kept as UTF-8 until it is read.
 void readRows(sqlite3* engine, const QString& statement, const QString& name, Dataset::Rows* out) {
     sqlite3_stmt* raw = nullptr;
     const QByteArray sql = statement.toUtf8();
@@ -68,16 +67,21 @@ void readRows(sqlite3* engine, const QString& statement, const QString& name, Da
             case SQLITE_NULL:
                 row[i] = QVariant(QMetaType::fromType<QString>());
                 break;
-            default: {
-                // Stored as UTF-8: Qt's decoder is faster than asking the engine for UTF-16.
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, i));
-                row[i] = QString::fromUtf8(text, sqlite3_column_bytes(raw, i));
+            default:
+                row[i] = QVariant::fromValue(Dataset::Utf8Text{QByteArray(
+                    reinterpret_cast<const char*>(sqlite3_column_text(raw, i)), sqlite3_column_bytes(raw, i))});
                 break;
-            }
             }
         }
         out->rows.push_back(std::move(row));
     }
+}
+
+// A value as the dataset hands it out: text as QString.
+QVariant plain(const QVariant& v) {
+    if (v.metaType() == QMetaType::fromType<Dataset::Utf8Text>())
+        return QString::fromUtf8(static_cast<const Dataset::Utf8Text*>(v.constData())->bytes);
+    return v;
 }
 
 void readRows(const QSqlDatabase& db, const QString& statement, const QString& name, Dataset::Rows* out) {
@@ -119,7 +123,9 @@ void Dataset::open() {
     if (const int key = data->keyColumn; key >= 0) {
         auto& rows = data->rows;
         std::stable_sort(rows.begin(), rows.end(),
-                         [key](const auto& a, const auto& b) { return a[key].toLongLong() < b[key].toLongLong(); });
+                         [key](const auto& a, const auto& b) {
+                             return plain(a[key]).toLongLong() < plain(b[key]).toLongLong();
+                         });
         data->keyIndexed = std::all_of(rows.cbegin(), rows.cend(), [key](const auto& row) {
             const int type = row[key].typeId();
             return row[key].isNull() || type == QMetaType::LongLong || type == QMetaType::Int;
@@ -232,7 +238,7 @@ int Dataset::rowOfNumber(int column, qlonglong number, bool numberAsText) const 
         return m_data->rowOfKey.value(number, -1);
     const auto& rows = m_data->rows;
     for (int i = 0; i < rows.size(); ++i) {
-        const QVariant& v = rows[i][column];
+        const QVariant v = plain(rows[i][column]);
         if (!v.isNull() && (numberAsText ? v.toString().toLongLong() : v.toLongLong()) == number)
             return i;
     }
@@ -251,7 +257,7 @@ bool Dataset::locate(const QString& field, const QVariant& value) {
     } else {
         const QString text = value.toString();
         for (int i = 0; i < m_data->rows.size() && row < 0; ++i)
-            if (m_data->rows[i][col].toString() == text)
+            if (plain(m_data->rows[i][col]).toString() == text)
                 row = i;
     }
     if (row < 0)
@@ -267,7 +273,7 @@ QString Dataset::lookup(const QString& keyField, const QVariant& keyValue, const
     if (!m_open || key < 0 || res < 0)
         return {};
     const int row = rowOfNumber(key, keyValue.toLongLong(), false);
-    return row < 0 ? QString() : m_data->rows[row][res].toString();
+    return row < 0 ? QString() : plain(m_data->rows[row][res]).toString();
 }
 
 int Dataset::fieldIndex(const QString& name) const {
@@ -284,7 +290,7 @@ QVariant Dataset::fieldValue(const QString& name) const {
     const int col = fieldIndex(name);
     if (!m_open || col < 0 || m_current < 0)
         return {};
-    return m_data->rows[m_current][col];
+    return plain(m_data->rows[m_current][col]);
 }
 
 QString Dataset::fieldText(const QString& name) const {

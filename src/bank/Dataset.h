@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QStringList>
@@ -55,6 +56,11 @@ signals:
     void changed();
 
 public:
+    // Text as the engine holds it (UTF-8), made a QString only when a value is asked for: most of
+    // the bank's text is not looked at during a run, and decoding it all at start is slow.
+    struct Utf8Text {
+        QByteArray bytes;
+    };
     // What an open reads, shared by datasets opened on the same rows.
     struct Rows {
         QStringList fields;

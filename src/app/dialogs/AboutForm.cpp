@@ -48,7 +48,6 @@ void AboutDialog::buildControls() {
 
     img1 = new QLabel(this);
     img1->setObjectName(QStringLiteral("img1"));
-    img1->setPixmap(aboutBackground(qApp ? qApp->devicePixelRatio() : 1.0));
     img1->setGeometry(QRect(QPoint(0, 0), kPictureSize));
 
     bsknstdlbl1 = new QLabel(this);
@@ -104,6 +103,9 @@ void AboutDialog::setProgramVersion(const QString& version) {
 // ---- showing and closing
 
 void AboutDialog::FormShow() {
+    // The background is read when the dialog is first opened, not with the program's start.
+    if (img1->pixmap().isNull())
+        img1->setPixmap(aboutBackground(qApp ? qApp->devicePixelRatio() : 1.0));
     bsknstdlbl1->setText(about::versionLine(m_version));
     MainWindowDialog::FormShow();
 }
