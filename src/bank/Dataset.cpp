@@ -297,3 +297,11 @@ QString Dataset::fieldText(const QString& name) const {
     const QVariant v = fieldValue(name);
     return v.isNull() ? QString() : v.toString();
 }
+
+QString Dataset::fieldTextAt(int row, const QString& name) const {
+    const int col = fieldIndex(name);
+    if (!m_open || col < 0 || row < 0 || row >= m_data->rows.size())
+        return {};
+    const QVariant v = plain(m_data->rows[row][col]);
+    return v.isNull() ? QString() : v.toString();
+}

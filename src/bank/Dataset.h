@@ -49,6 +49,8 @@ public:
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
     QStringList fieldNames() const { return m_data ? m_data->fields : QStringList(); }
     QString fieldText(const QString& name) const; // empty or null reads as ""
+    // The field of another row (0-based), without moving; "" past the ends.
+    QString fieldTextAt(int row, const QString& name) const;
     QVariant fieldValue(const QString& name) const;
 
 signals:

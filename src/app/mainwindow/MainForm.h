@@ -15,6 +15,7 @@
 
 #include "bank/BankStore.h"
 #include "bank/DataSource.h"
+#include "app/mainwindow/PictureLoader.h"
 #include "exam/ExamPaper.h"
 #include "files/FolderLock.h"
 #include "practice/Mode.h"
@@ -262,6 +263,9 @@ private:
     void paintCell(int k);
     void outlineCurrentCell(int k);
     exam::ExamPaper m_paper;
+    // The next question's picture, read while this one is looked at.
+    PictureAhead m_pictureAhead;
+    void prefetchNextPicture();
     bool m_keyPreviewInstalled = false;
 
     State m_state = State::Created;

@@ -1,10 +1,13 @@
 #include "app/mainwindow/PictureLoader.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QMutex>
+#include <QThreadPool>
 #include <QImageReader>
 #include <stdexcept>
 
-QPixmap loadQuestionPicture(const QString& path) {
+QImage loadQuestionImage(const QString& path) {
     const QFileInfo info(path);
     const QString ext = info.suffix().toLower();
     QByteArray format;
@@ -32,5 +35,83 @@ QPixmap loadQuestionPicture(const QString& path) {
     if (image.isNull())
         throw std::runtime_error(
             QStringLiteral("Cannot read picture \"%1\": %2").arg(path, reader.errorString()).toStdString());
-    return QPixmap::fromImage(image);
+    return image;
+}
+
+QPixmap loadQuestionPicture(const QString& path) {
+    return QPixmap::fromImage(loadQuestionImage(path));
+}
+
+QImage fitQuestionImage(const QImage& image) {
+    if (image.width() > 330 || image.height() > 180)
+        return image.scaled(330, 180, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+namespace {
+// What identifies a file's content well enough to reuse a picture read from it a moment ago.
+QString stamp(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return {};
+    return QStringLiteral("%1|%2|%3")
+        .arg(info.size())
+        .arg(info.lastModified().toMSecsSinceEpoch())
+        .arg(info.metadataChangeTime().toMSecsSinceEpoch());
+}
+} // namespace
+
+struct PictureAhead::State {
+    struct Entry {
+        QString path, stamp; // stamp empty while the read is under way, or when it failed
+        QImage image;
+    };
+    QMutex mutex;
+    QList<Entry> entries; // newest last; a few, so going back and forth finds them too
+};
+
+PictureAhead::PictureAhead() : m_state(std::make_shared<State>()) {}
+
+PictureAhead::~PictureAhead() = default;
+
+void PictureAhead::prefetch(const QString& path) {
+    {
+        QMutexLocker lock(&m_state->mutex);
+        for (const auto& e : m_state->entries)
+            if (e.path == path)
+                return;
+        if (m_state->entries.size() >= 4)
+            m_state->entries.removeFirst();
+        m_state->entries.append({path, QString(), QImage()});
+    }
+    // The state outlives the window if the read is still going when it closes.
+    QThreadPool::globalInstance()->start([state = m_state, path] {
+        const QString before = stamp(path);
+        QImage image;
+        try {
+            image = fitQuestionImage(loadQuestionImage(path));
+        } catch (const std::exception&) {
+            image = QImage(); // read again, and reported, when it is shown
+        }
+        QMutexLocker lock(&state->mutex);
+        for (auto& e : state->entries)
+            if (e.path == path && !image.isNull() && !before.isEmpty()) {
+                e.stamp = before;
+                e.image = image;
+            }
+    });
+}
+
+std::optional<QImage> PictureAhead::take(const QString& path) {
+    QMutexLocker lock(&m_state->mutex);
+    for (auto it = m_state->entries.begin(); it != m_state->entries.end(); ++it)
+        if (it->path == path) {
+            if (it->stamp.isEmpty() || it->stamp != stamp(path)) {
+                // Under way, failed or changed since: read it here, and ahead again another time.
+                m_state->entries.erase(it);
+                return std::nullopt;
+            }
+            return it->image;
+        }
+    return std::nullopt;
 }

@@ -54,10 +54,10 @@ void MainForm::GET_Test_ID() {
 
     const QString picture = DataSource1->fieldText(QStringLiteral("picture"));
     if (!picture.isEmpty()) {
-        QPixmap pixmap = loadQuestionPicture(App_Path + QStringLiteral("Image/") + picture);
         // Keep a large picture clear of the options and the answer line.
-        if (pixmap.width() > 330 || pixmap.height() > 180)
-            pixmap = pixmap.scaled(330, 180, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QString file = App_Path + QStringLiteral("Image/") + picture;
+        const std::optional<QImage> ahead = m_pictureAhead.take(file);
+        const QPixmap pixmap = QPixmap::fromImage(ahead ? *ahead : fitQuestionImage(loadQuestionImage(file)));
         Image1->setPixmap(pixmap);
         Image1->resize(std::max(pixmap.width(), 1), std::max(pixmap.height(), 1));
     } else {
@@ -73,6 +73,22 @@ void MainForm::GET_Test_ID() {
     explanationPanel->hide();
     if (closedPaper)
         showExplanation();
+    prefetchNextPicture();
+}
+
+void MainForm::prefetchNextPicture() {
+    QString picture;
+    if (m_answerRoute == AnswerRoute::Exam) {
+        if (const auto next = m_paper.target(exam::Move::Next))
+            picture = objects().DataModule2->ADOQuery1->lookup(QStringLiteral("QuestionID"), m_paper.Test_ID(*next),
+                                                               QStringLiteral("picture"));
+    } else if (!currentMode().is(practice::Mode::Random)) {
+        // Moving on in order is what learners do most; a random draw cannot be foreseen.
+        if (const Dataset* d = boundDataSet())
+            picture = d->fieldTextAt(d->recNo() + 1, QStringLiteral("picture"));
+    }
+    if (!picture.isEmpty())
+        m_pictureAhead.prefetch(App_Path + QStringLiteral("Image/") + picture);
 }
 
 void MainForm::answerTextClicked(QObject* sender) {
