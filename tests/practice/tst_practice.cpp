@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QThreadPool>
 #include <QtTest>
 
 namespace {
@@ -331,6 +332,30 @@ private slots:
             QVERIFY2(!error.isEmpty(), e.what());
             QVERIFY2(QString::fromUtf8(e.what()).startsWith(error), e.what());
         }
+    }
+
+    void picturesReadAheadAreTakenOnlyWhileTheFileIsUnchanged() {
+        QTemporaryDir dir;
+        const QString large = dir.filePath(QStringLiteral("scene")), broken = dir.filePath(QStringLiteral("broken"));
+        QImage image(340, 200, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QVERIFY(image.save(large, "jpeg"));
+        QVERIFY(writeFile(broken, QByteArray("not a picture at all")));
+        PictureAhead ahead;
+        ahead.prefetch(large);
+        ahead.prefetch(broken);
+        QThreadPool::globalInstance()->waitForDone();
+        // Read ahead and fitted as the panel shows it; a fault is left for the panel to report.
+        const std::optional<QImage> taken = ahead.take(large);
+        QVERIFY(taken.has_value());
+        QCOMPARE(taken->size(), QSize(306, 180));
+        QVERIFY(!ahead.take(broken).has_value());
+        QVERIFY(!ahead.take(dir.filePath(QStringLiteral("never asked for"))).has_value());
+        // The file replaced since: read again, not taken from before.
+        QTest::qWait(20);
+        image.fill(Qt::green);
+        QVERIFY(image.save(large, "jpeg"));
+        QVERIFY(!ahead.take(large).has_value());
     }
 
     void everyCatalogueRowStartsWhereItShould_data() {
