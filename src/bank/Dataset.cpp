@@ -62,14 +62,14 @@ void readRows(sqlite3* engine, const QString& statement, const QString& name, Da
                 row[i] = sqlite3_column_double(raw, i);
                 break;
             case SQLITE_BLOB:
-                row[i] = QByteArray(static_cast<const char*>(sqlite3_column_blob(raw, i)), sqlite3_column_bytes(raw, i));
+                row[i] = QVariant::fromValue(Dataset::Blob{
+                    QByteArray(static_cast<const char*>(sqlite3_column_blob(raw, i)), sqlite3_column_bytes(raw, i))});
                 break;
             case SQLITE_NULL:
                 row[i] = QVariant(QMetaType::fromType<QString>());
                 break;
             default:
-                row[i] = QVariant::fromValue(Dataset::Utf8Text{QByteArray(
-                    reinterpret_cast<const char*>(sqlite3_column_text(raw, i)), sqlite3_column_bytes(raw, i))});
+                row[i] = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(raw, i)), sqlite3_column_bytes(raw, i));
                 break;
             }
         }
@@ -77,10 +77,12 @@ void readRows(sqlite3* engine, const QString& statement, const QString& name, Da
     }
 }
 
-// A value as the dataset hands it out: text as QString.
+// A value as the dataset hands it out: text as QString, a BLOB as QByteArray.
 QVariant plain(const QVariant& v) {
-    if (v.metaType() == QMetaType::fromType<Dataset::Utf8Text>())
-        return QString::fromUtf8(static_cast<const Dataset::Utf8Text*>(v.constData())->bytes);
+    if (v.metaType() == QMetaType::fromType<QByteArray>())
+        return QString::fromUtf8(*static_cast<const QByteArray*>(v.constData()));
+    if (v.metaType() == QMetaType::fromType<Dataset::Blob>())
+        return static_cast<const Dataset::Blob*>(v.constData())->bytes;
     return v;
 }
 
@@ -96,8 +98,11 @@ void readRows(const QSqlDatabase& db, const QString& statement, const QString& n
         out->fields << rec.fieldName(i);
     while (q.next()) {
         QVector<QVariant> row(rec.count());
-        for (int i = 0; i < rec.count(); ++i)
+        for (int i = 0; i < rec.count(); ++i) {
             row[i] = q.value(i);
+            if (row[i].metaType() == QMetaType::fromType<QByteArray>()) // a BLOB, not text
+                row[i] = QVariant::fromValue(Dataset::Blob{row[i].toByteArray()});
+        }
         out->rows.push_back(std::move(row));
     }
     if (q.lastError().isValid())

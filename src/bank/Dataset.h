@@ -58,9 +58,10 @@ signals:
     void changed();
 
 public:
-    // Text as the engine holds it (UTF-8), made a QString only when a value is asked for: most of
-    // the bank's text is not looked at during a run, and decoding it all at start is slow.
-    struct Utf8Text {
+    // Rows keep text as the engine holds it, UTF-8 in a QByteArray, made a QString only when a
+    // value is asked for: most of the bank's text is not looked at during a run, and decoding it
+    // all at start is slow. A real BLOB is kept apart in this wrapper.
+    struct Blob {
         QByteArray bytes;
     };
     // What an open reads, shared by datasets opened on the same rows.

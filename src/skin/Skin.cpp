@@ -133,7 +133,7 @@ void applySkin(QApplication& app) {
 
 QIcon skinIcon(const QString& name) {
     // The sizes each kind is drawn at (src/CMakeLists.txt draws the same).
-    static const QList<int> kTab{60, 120}, kApp{16, 24, 32, 48, 64, 128, 256}, kSmall{14, 16, 28, 32};
+    static const QList<int> kTab{60, 120}, kApp{16, 24, 32, 48, 64, 128}, kSmall{14, 16, 28, 32};
     const QList<int>& sizes = name.startsWith(QLatin1String("tab-"))  ? kTab
                               : name == QLatin1String("app-icon") ? kApp
                                                                    : kSmall;
