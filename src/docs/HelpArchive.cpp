@@ -19,6 +19,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -384,8 +386,11 @@ void removeAbandoned(const QString& tempFolder) {
 }
 
 void unpack(Ahead* ahead, QString tempFolder) {
-    // The window being built must not wait for this thread: it takes what the others leave.
-    ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), 10);
+    // The window being built must not wait for this thread: it runs only on time no one else
+    // wants (and when the start-up step waits for it, that time is there).
+    sched_param idle{};
+    if (::pthread_setschedparam(::pthread_self(), SCHED_IDLE, &idle) != 0)
+        ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), 19);
     removeAbandoned(tempFolder);
     QByteArray pattern = QFile::encodeName(QDir(tempFolder).filePath(QLatin1String(kAheadPrefix))) +
                          QByteArray::number(qint64(::getpid())) + "-XXXXXX";

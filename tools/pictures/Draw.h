@@ -49,7 +49,7 @@ enum class Align { Left, Centre, Right };
 
 class Draw {
 public:
-    Draw(const Library& lib, const Entry& e) : lib(lib), entry(e) {}
+    Draw(const Library& library, const Entry& e) : lib(library), entry(e) {}
     const Library& lib;
     const Entry& entry;
     QString error; // first problem met while drawing
