@@ -421,14 +421,21 @@ private slots:
 
     // ---- the extraction step ----
 
+    void extractionStepReplacesLeftovers_data() {
+        QTest::addColumn<bool>("ahead");
+        QTest::newRow("extracted in place") << false;
+        QTest::newRow("unpacked ahead, moved in") << true;
+    }
     void extractionStepReplacesLeftovers() {
+        QFETCH(bool, ahead);
         FakePlatform p;
         const QString work = p.workPath();
         QTemporaryDir outside;
         const QString victim = outside.filePath(QStringLiteral("victim.css"));
         QVERIFY(writeFile(victim, "not yours"));
         // An earlier run that crashed: read-only pages and folders, a stale bin.tmp, a link where a
-        // file belongs and another where a folder belongs.
+        // file belongs and another where a folder belongs; and the folder another killed run
+        // unpacked into ahead (its process long gone).
         QVERIFY(QDir().mkpath(work + QStringLiteral("HTML")));
         QVERIFY(writeFile(work + QStringLiteral("HTML/1.htm"), "old page"));
         QVERIFY(writeFile(work + QStringLiteral("HTML/old.htm"), "extra leftover"));
@@ -438,13 +445,21 @@ private slots:
         QVERIFY(::chmod(QFile::encodeName(work + QStringLiteral("HTML/1.htm")).constData(), 0400) == 0);
         QVERIFY(::chmod(QFile::encodeName(work + QStringLiteral("bin.tmp")).constData(), 0400) == 0);
         QVERIFY(::chmod(QFile::encodeName(work + QStringLiteral("HTML")).constData(), 0500) == 0);
+        QVERIFY(QDir().mkpath(p.tempPath() + QStringLiteral("snow.tmp.pages-2147480000-AbCdEf/pages/HTML")));
 
         helparchive::setArchiveResource(m_builtIn);
         QString why;
-        QVERIFY2(helparchive::extract(work, &why) == helparchive::Result::Extracted, qPrintable(why));
+        if (ahead) {
+            helparchive::startAhead(p.tempPath());
+            QVERIFY2(helparchive::extractAhead(work, &why) == helparchive::Result::Extracted, qPrintable(why));
+        } else {
+            QVERIFY2(helparchive::extract(work, &why) == helparchive::Result::Extracted, qPrintable(why));
+        }
 
+        // In place, files are replaced one by one; moved in, the folders are replaced whole.
         QMap<QString, QByteArray> expected = treeOf(m_fixture);
-        expected.insert(QStringLiteral("HTML/old.htm"), "extra leftover");
+        if (!ahead)
+            expected.insert(QStringLiteral("HTML/old.htm"), "extra leftover");
         QCOMPARE(treeOf(work), expected); // also: bin.tmp is gone
         QVERIFY(!QFileInfo(work + QStringLiteral("HTML/style.css")).isSymLink());
         QVERIFY(!QFileInfo(work + QStringLiteral("symbol")).isSymLink());
@@ -452,35 +467,10 @@ private slots:
         QCOMPARE(treeOf(outside.path()).keys(), QStringList{"victim.css"});
         QCOMPARE(modeOf(work + QStringLiteral("HTML")), 0500);
         QCOMPARE(modeOf(work + QStringLiteral("symbol")), 0500);
-    }
-
-    void pagesUnpackedAheadEndUpAsTheStepLeavesThem() {
-        FakePlatform p;
-        const QString work = p.workPath();
-        QTemporaryDir outside;
-        const QString victim = outside.filePath(QStringLiteral("victim.css"));
-        QVERIFY(writeFile(victim, "not yours"));
-        // A crashed run's pages, with a link where a folder belongs, and the folder another killed
-        // run unpacked into (its process long gone).
-        QVERIFY(QDir().mkpath(work + QStringLiteral("HTML")));
-        QVERIFY(writeFile(work + QStringLiteral("HTML/1.htm"), "old page"));
-        QVERIFY(::chmod(QFile::encodeName(work + QStringLiteral("HTML")).constData(), 0500) == 0);
-        QVERIFY(QFile::link(outside.path(), work + QStringLiteral("symbol")));
-        const QString abandoned = p.tempPath() + QStringLiteral("snow.tmp.pages-2147480000-AbCdEf");
-        QVERIFY(QDir().mkpath(abandoned + QStringLiteral("/pages/HTML")));
-
-        helparchive::setArchiveResource(m_builtIn);
-        helparchive::startAhead(p.tempPath());
-        QString why;
-        QVERIFY2(helparchive::extractAhead(work, &why) == helparchive::Result::Extracted, qPrintable(why));
-
-        QCOMPARE(treeOf(work), treeOf(m_fixture));
-        QVERIFY(!QFileInfo(work + QStringLiteral("symbol")).isSymLink());
-        QCOMPARE(treeOf(outside.path()).keys(), QStringList{"victim.css"});
-        QCOMPARE(modeOf(work + QStringLiteral("HTML")), 0500);
-        QCOMPARE(modeOf(work + QStringLiteral("symbol")), 0500);
-        // Nothing unpacked is left in the temporary folder, ours or the dead run's.
-        QCOMPARE(QDir(p.tempPath()).entryList({QStringLiteral("snow.tmp.pages-*")}, QDir::AllEntries), QStringList());
+        // Nothing unpacked ahead is left in the temporary folder, this run's or the dead one's.
+        if (ahead)
+            QCOMPARE(QDir(p.tempPath()).entryList({QStringLiteral("snow.tmp.pages-*")}, QDir::AllEntries),
+                     QStringList());
     }
 
     void extractionStepWithoutArchive_data() {

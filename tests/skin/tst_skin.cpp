@@ -69,22 +69,16 @@ void collectWarning(QtMsgType type, const QMessageLogContext&, const QString& ms
         g_warnings << msg;
 }
 
-QImage render(QSvgRenderer& r, QSize size) {
-    QImage img(size, QImage::Format_ARGB32);
+// The drawing at a size, onto transparency: straight for checking colours, premultiplied as an
+// icon is drawn from an SVG.
+QImage render(QSvgRenderer& r, QSize size, QImage::Format format = QImage::Format_ARGB32) {
+    QImage img(size, format);
     img.fill(Qt::transparent);
     QPainter p(&img);
     r.render(&p);
     return img;
 }
 
-// As an icon is drawn from an SVG: onto premultiplied transparency.
-QImage renderLikeAnIcon(QSvgRenderer& r, QSize size) {
-    QImage img(size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    r.render(&p);
-    return img;
-}
 
 // Equal but for the rounding a trip through a PNG file leaves on faint edge pixels.
 bool sameDrawing(const QImage& a, const QImage& b) {
@@ -198,12 +192,12 @@ void TestSkin::windowFindsEveryPicture() {
         for (const QSize& size : sizes) {
             const QImage drawn = icon.pixmap(size).toImage();
             QCOMPARE(drawn.size(), size);
-            QVERIFY2(sameDrawing(drawn, renderLikeAnIcon(renderer, size)),
+            QVERIFY2(sameDrawing(drawn, render(renderer, size, QImage::Format_ARGB32_Premultiplied)),
                      qPrintable(QStringLiteral("%1 at %2 px").arg(QLatin1String(name)).arg(size.width())));
         }
     }
     QSvgRenderer aboutDrawing(QStringLiteral(":/skin/about-bg.svg"));
-    QVERIFY(sameDrawing(aboutBackground(1.0).toImage(), renderLikeAnIcon(aboutDrawing, {558, 207})));
+    QVERIFY(sameDrawing(aboutBackground(1.0).toImage(), render(aboutDrawing, {558, 207}, QImage::Format_ARGB32_Premultiplied)));
     QCOMPARE(aboutBackground(2.0).deviceIndependentSize().toSize(), QSize(558, 207));
 }
 
