@@ -19,7 +19,7 @@ namespace {
 // between changes, emptied, not deleted); a copy damaged by a power cut fails its check at the
 // next start and is set aside. The questions are read once into memory at start, so the engine's
 // own page cache is kept small rather than holding a second copy of them.
-void relaxSync(const QSqlDatabase& db) {
+void tuneScratchCopy(const QSqlDatabase& db) {
     QSqlQuery q(db);
     q.exec(QStringLiteral("pragma synchronous=off"));
     q.exec(QStringLiteral("pragma journal_mode=persist"));
@@ -66,7 +66,7 @@ void Connection::open() {
         db.close();
         throw DbError(why);
     }
-    relaxSync(db);
+    tuneScratchCopy(db);
 }
 
 void Connection::close() {
@@ -85,7 +85,7 @@ bool Connection::reopen() {
     db.close();
     if (!db.open())
         return false;
-    relaxSync(db);
+    tuneScratchCopy(db);
     return true;
 }
 
