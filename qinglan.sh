@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libsqlite3-dev qt6-multimedia-dev qt6-svg-dev
-  libsodium-dev libzip-dev
+  libsodium-dev libzip-dev zlib1g-dev
   qt6-speech-dev libqt6texttospeech6 speech-dispatcher-espeak-ng
   qt6-declarative-dev  # its CMake files are what Qt6TextToSpeech's ask for (QmlIntegration)
   fonts-wqy-zenhei

@@ -271,7 +271,13 @@ bool Store::makeWorkingCopy(OpenFailure* failure, QString* error) {
         return false;
     }
     m_fingerprint.clear();
-    m_fingerprintLater = std::async(std::launch::async, [sealed] { return fingerprintOf(sealed); }).share();
+    // The bytes go with the task and are let go as soon as they are hashed: the task's state
+    // lives as long as the future, and the bank's bytes need not.
+    m_fingerprintLater = std::async(std::launch::async, [sealed = std::move(sealed)]() mutable {
+                             const QByteArray fingerprint = fingerprintOf(sealed);
+                             sealed = QByteArray();
+                             return fingerprint;
+                         }).share();
     return true;
 }
 

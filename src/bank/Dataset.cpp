@@ -3,7 +3,6 @@
 #include "bank/Connection.h"
 #include "bank/DbError.h"
 
-#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -169,10 +168,19 @@ void Dataset::opened(std::shared_ptr<const Rows> rows) {
 QString Dataset::wholeTable() const {
     if (m_kind == Kind::Table)
         return m_sql.trimmed();
-    static const QRegularExpression whole(QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+(\\w+)\\s*$"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = whole.match(m_sql);
-    return m.hasMatch() ? m.captured(1) : QString();
+    // "select * from <word>", any case and spacing, read by hand (no regular-expression
+    // engine at start for it).
+    const QStringList words = m_sql.simplified().split(QLatin1Char(' '));
+    const auto is = [&words](int i, const char* word) {
+        return words[i].compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    };
+    if (words.size() != 4 || !is(0, "select") || !is(1, "*") || !is(2, "from"))
+        return QString();
+    const QString& table = words[3];
+    const bool isWord = std::all_of(table.cbegin(), table.cend(), [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c.category() == QChar::Mark_NonSpacing;
+    });
+    return isWord ? table : QString();
 }
 
 void Dataset::execSql() {

@@ -3,6 +3,7 @@
 #include "HelpConfig.h"
 
 #include "docs/FolderTree.h"
+#include "docs/ZipReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,6 @@
 #include <unistd.h>
 #include <utility>
 #include <vector>
-#include <zip.h>
 
 namespace helparchive {
 namespace {
@@ -172,12 +172,6 @@ private:
     std::map<std::string, int> m_open;
 };
 
-struct ZipCloser {
-    void operator()(zip_t* z) const { zip_discard(z); }
-};
-struct ZipFileCloser {
-    void operator()(zip_file_t* f) const { zip_fclose(f); }
-};
 
 void makeReadOnly(const QString& folder) {
     Fd fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -188,8 +182,11 @@ void makeReadOnly(const QString& folder) {
 } // namespace
 
 QByteArray password() {
+    if (sizeof(helpconfig::kPasswordGbk) > 1)
+        return QByteArray(helpconfig::kPasswordGbk, qsizetype(sizeof(helpconfig::kPasswordGbk) - 1));
+    const QString text = QString::fromUtf8(helpconfig::kPassword);
     QStringEncoder gbk("GBK");
-    return gbk.encode(QString::fromUtf8(helpconfig::kPassword));
+    return gbk.encode(text);
 }
 
 void setArchiveResource(const QString& path) {
@@ -255,44 +252,29 @@ Result extractArchive(const QString& archive, const QString& dest, const QByteAr
         return Result::Failed;
     }
 
-    int code = 0;
-    std::unique_ptr<zip_t, ZipCloser> z(
-        zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
-    if (!z) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, code);
-        setError(error, QStringLiteral("%1: %2").arg(archive, QString::fromLocal8Bit(zip_error_strerror(&e))));
-        zip_error_fini(&e);
+    zipreader::Archive zip;
+    if (!zip.open(archive, error))
         return Result::Failed;
-    }
-    const QByteArray key = password; // libzip wants it NUL-terminated
-    zip_set_default_password(z.get(), key.isEmpty() ? nullptr : key.constData());
 
     // Every name is checked before anything is written: a damaged archive leaves no half of itself.
-    const zip_int64_t count = zip_get_num_entries(z.get(), 0);
-    std::vector<EntryPath> paths(size_t(std::max<zip_int64_t>(count, 0)));
-    for (zip_uint64_t i = 0; i < paths.size(); ++i) {
-        const char* name = zip_get_name(z.get(), i, ZIP_FL_ENC_RAW);
-        if (!name || !splitName(name, &paths[i])) {
-            setError(error, QStringLiteral("entry %1 (%2) would land outside %3")
-                                .arg(i)
-                                .arg(name ? QString::fromLocal8Bit(name) : QString(), dest));
+    const std::vector<zipreader::Entry>& entries = zip.entries();
+    std::vector<EntryPath> paths(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const QString name = QString::fromLocal8Bit(entries[i].name);
+        if (entries[i].name.contains('\0') || !splitName(entries[i].name.toStdString(), &paths[i])) {
+            setError(error, QStringLiteral("entry %1 (%2) would land outside %3").arg(i).arg(name, dest));
             return Result::Failed;
         }
-        zip_uint8_t system = 0;
-        zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(z.get(), i, 0, &system, &attributes) == 0 && system == ZIP_OPSYS_UNIX &&
-            ((attributes >> 16) & S_IFMT) == S_IFLNK) {
-            setError(error, QStringLiteral("entry %1 is a symbolic link").arg(QString::fromLocal8Bit(name)));
+        if (entries[i].isUnixLink()) {
+            setError(error, QStringLiteral("entry %1 is a symbolic link").arg(name));
             return Result::Failed;
         }
     }
 
     Folders folders(root.get());
-    std::vector<char> buffer(size_t(1) << 16);
-    for (zip_uint64_t i = 0; i < paths.size(); ++i) {
+    for (size_t i = 0; i < entries.size(); ++i) {
         const EntryPath& path = paths[i];
-        const QString name = QString::fromLocal8Bit(zip_get_name(z.get(), i, ZIP_FL_ENC_RAW));
+        const QString name = QString::fromLocal8Bit(entries[i].name);
         const int dir = folders.open(path.folders, path.folders.size());
         if (dir < 0) {
             setError(error, QStringLiteral("%1: cannot create its folder: %2").arg(name, errnoText()));
@@ -300,11 +282,6 @@ Result extractArchive(const QString& archive, const QString& dest, const QByteAr
         }
         if (path.leaf.empty())
             continue;
-        std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(z.get(), i, 0));
-        if (!in) {
-            setError(error, QStringLiteral("%1: %2").arg(name, QString::fromLocal8Bit(zip_strerror(z.get()))));
-            return Result::Failed;
-        }
         const char* leaf = path.leaf.c_str();
         if (::unlinkat(dir, leaf, 0) != 0 && errno != ENOENT) {
             setError(error, QStringLiteral("%1: cannot replace it: %2").arg(name, errnoText()));
@@ -316,19 +293,22 @@ Result extractArchive(const QString& archive, const QString& dest, const QByteAr
             return Result::Failed;
         }
         // Read to the end: the CRC, and so a wrong password, is checked only there.
-        for (;;) {
-            const zip_int64_t n = zip_fread(in.get(), buffer.data(), buffer.size());
-            if (n < 0) {
-                setError(error,
-                         QStringLiteral("%1: %2").arg(name, QString::fromLocal8Bit(zip_file_strerror(in.get()))));
-                return Result::Failed;
-            }
-            if (n == 0)
-                break;
-            if (!writeAll(out.get(), buffer.data(), size_t(n))) {
+        int writeErrno = 0;
+        const bool read = zip.read(
+            entries[i], password,
+            [&](const char* data, size_t size) {
+                if (writeAll(out.get(), data, size))
+                    return true;
+                writeErrno = errno;
+                return false;
+            },
+            error);
+        if (!read) {
+            if (writeErrno != 0) {
+                errno = writeErrno;
                 setError(error, QStringLiteral("%1: cannot write it: %2").arg(name, errnoText()));
-                return Result::Failed;
             }
+            return Result::Failed;
         }
         if (!out.close()) {
             setError(error, QStringLiteral("%1: cannot write it: %2").arg(name, errnoText()));
@@ -377,7 +357,10 @@ QString currentResource() {
 void removeAbandoned(const QString& tempFolder) {
     const QDir dir(tempFolder);
     const QString prefix = QLatin1String(kAheadPrefix);
-    for (const QString& name : dir.entryList({prefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+    // Matched by hand: a name filter would bring in the regular-expression engine at start.
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (!name.startsWith(prefix))
+            continue;
         bool ok = false;
         const pid_t pid = pid_t(name.mid(prefix.size()).section(QLatin1Char('-'), 0, 0).toLong(&ok));
         if (ok && pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)

@@ -5,8 +5,25 @@
 
 set(QINGLAN_HELP_PASSWORD "青岚驾考资料包Help2008ver" CACHE STRING "Password the embedded help archive is encrypted with")
 
+# libzip writes the archive at build time (and the tests' archives); the program reads it with
+# its own small reader on zlib, so it loads neither libzip nor the crypto library libzip needs.
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET GLOBAL libzip)
-target_link_libraries(qinglan_core PUBLIC PkgConfig::LIBZIP)
+find_package(ZLIB REQUIRED)
+target_link_libraries(qinglan_core PUBLIC ZLIB::ZLIB)
+
+# The password as the GBK bytes the archive is keyed with, worked out here so that the program
+# does not load a GBK converter for it (iconv comes with the C library). Without iconv the
+# program converts it itself.
+set(QINGLAN_HELP_PASSWORD_GBK "")
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/help/password.txt "${QINGLAN_HELP_PASSWORD}")
+execute_process(COMMAND iconv -f UTF-8 -t GBK ${CMAKE_CURRENT_BINARY_DIR}/help/password.txt
+                OUTPUT_FILE ${CMAKE_CURRENT_BINARY_DIR}/help/password.gbk
+                RESULT_VARIABLE QINGLAN_ICONV_RESULT ERROR_QUIET)
+if(QINGLAN_ICONV_RESULT EQUAL 0)
+  file(READ ${CMAKE_CURRENT_BINARY_DIR}/help/password.gbk QINGLAN_HELP_PASSWORD_HEX HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "\\\\x\\1" QINGLAN_HELP_PASSWORD_GBK "${QINGLAN_HELP_PASSWORD_HEX}")
+endif()
+file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/help/password.txt ${CMAKE_CURRENT_BINARY_DIR}/help/password.gbk)
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/HelpConfig.h.in ${CMAKE_CURRENT_BINARY_DIR}/generated/HelpConfig.h @ONLY)
 

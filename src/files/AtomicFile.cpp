@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -137,13 +138,19 @@ bool readRegular(const QString& path, QByteArray* data, QString* error, int* cod
 int removeLeftovers(const QString& path) {
     const QFileInfo info(path);
     const QString base = info.fileName();
-    static const QString suffix = QStringLiteral("\\.[A-Za-z0-9]{6}$");
-    const QRegularExpression pattern(QLatin1Char('^') + QRegularExpression::escape(base) + suffix);
+    // "<base>.XXXXXX" as mkstemp makes it, matched by hand so that start-up does not load the
+    // regular-expression engine for it.
+    const auto isLeftover = [&base](const QString& name) {
+        if (name.size() != base.size() + 7 || !name.startsWith(base) || name[base.size()] != QLatin1Char('.'))
+            return false;
+        return std::all_of(name.cbegin() + base.size() + 1, name.cend(), [](QChar c) {
+            return c.unicode() < 0x80 && std::isalnum(c.unicode());
+        });
+    };
     const QDir dir(info.absolutePath());
     int removed = 0;
-    for (const QString& name :
-         dir.entryList({base + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!pattern.match(name).hasMatch())
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!isLeftover(name))
             continue;
         const QByteArray native = QFile::encodeName(dir.filePath(name));
         struct stat st {};

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 
 namespace {
 
@@ -77,9 +78,22 @@ QByteArray IniDocument::toBytes() const {
     return out;
 }
 
+namespace {
+bool isAscii(const QByteArray& bytes) {
+    return std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
+}
+bool isAscii(const QString& text) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+} // namespace
+
+// ASCII is the same in GBK and UTF-8; most of a settings file is ASCII, and opening the GBK
+// converter for every name compared is what reading the file would otherwise cost.
 QString IniDocument::decode(const QByteArray& bytes) const {
     if (m_utf8)
         return QString::fromUtf8(bytes);
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes);
     QStringDecoder decoder("GBK");
     return decoder.decode(bytes);
 }
@@ -87,6 +101,8 @@ QString IniDocument::decode(const QByteArray& bytes) const {
 QByteArray IniDocument::encode(const QString& text) const {
     if (m_utf8)
         return text.toUtf8();
+    if (isAscii(text))
+        return text.toLatin1();
     QStringEncoder encoder("GBK");
     return encoder.encode(text);
 }

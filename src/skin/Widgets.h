@@ -65,6 +65,15 @@ signals:
     void clicked();
 
 protected:
+    bool event(QEvent* e) override {
+        // The cell paints all of itself and no rule of the style sheet is for it: it is not
+        // given to the style to polish, which would keep a rule cache for each of the hundred.
+        if (e->type() == QEvent::Polish) {
+            setAttribute(Qt::WA_WState_Polished);
+            return true;
+        }
+        return QWidget::event(e);
+    }
     void paintEvent(QPaintEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override {
         QWidget::mouseReleaseEvent(e);

@@ -80,6 +80,7 @@ struct RawEntry {
     QByteArray name;
     quint16 centralFlags = 0, localFlags = 0, method = 0;
     quint32 crc = 0, compressed = 0, size = 0;
+    qsizetype centralAt = 0, localAt = 0;
     qsizetype dataAt = 0;      // first byte of the entry's (encrypted) data
     bool descriptorOk = false; // a data descriptor follows the data and agrees with the directory
 };
@@ -106,7 +107,8 @@ QList<RawEntry> rawEntries(const QByteArray& d) {
         e.compressed = u32(d, at + 20);
         e.size = u32(d, at + 24);
         e.name = d.mid(at + 46, u16(d, at + 28));
-        const qsizetype local = u32(d, at + 42);
+        e.centralAt = at;
+        const qsizetype local = e.localAt = u32(d, at + 42);
         if (u32(d, local) == 0x04034b50) {
             e.localFlags = u16(d, local + 6);
             e.dataAt = local + 30 + u16(d, local + 26) + u16(d, local + 28);
@@ -360,6 +362,8 @@ private slots:
         QTest::newRow("byte changed in a stored entry") << "stored";
         QTest::newRow("not an archive") << "random";
         QTest::newRow("empty file") << "empty";
+        QTest::newRow("length in the directory one more") << "length";
+        QTest::newRow("compressed by a method not read") << "method";
     }
     void damagedArchiveFails() {
         QFETCH(QString, kind);
@@ -380,6 +384,16 @@ private slots:
             flipIn("HTML/fj5-1.jpg");
         else if (kind == QLatin1String("random"))
             data = randomBytes(4000);
+        else if (kind == QLatin1String("length") || kind == QLatin1String("method")) {
+            const QList<RawEntry> entries = rawEntries(data);
+            const auto page = std::find_if(entries.begin(), entries.end(),
+                                           [](const RawEntry& e) { return e.name == "HTML/12.htm"; });
+            QVERIFY(page != entries.end());
+            if (kind == QLatin1String("length"))
+                data[page->centralAt + 24] = char(data[page->centralAt + 24] + 1);
+            else
+                data[page->centralAt + 10] = data[page->localAt + 8] = 12; // bzip2
+        }
         else
             data.clear();
         if (kind != QLatin1String("password"))
