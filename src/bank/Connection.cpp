@@ -23,7 +23,7 @@ void tuneScratchCopy(const QSqlDatabase& db) {
     QSqlQuery q(db);
     q.exec(QStringLiteral("pragma synchronous=off"));
     q.exec(QStringLiteral("pragma journal_mode=persist"));
-    q.exec(QStringLiteral("pragma cache_size=-256"));
+    q.exec(QStringLiteral("pragma cache_size=-64"));
 }
 } // namespace
 

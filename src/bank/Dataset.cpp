@@ -8,7 +8,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <vector>
 #include <sqlite3.h>
 
 Dataset::Dataset(const QString& objectName, Kind kind, QObject* parent) : QObject(parent), m_kind(kind) {
@@ -51,38 +53,31 @@ void readRows(sqlite3* engine, const QString& statement, const QString& name, Da
             break;
         if (rc != SQLITE_ROW)
             throw DbError(QString::fromUtf8(sqlite3_errmsg(engine)));
-        QVector<QVariant> row(columns);
+        Dataset::Row row;
         for (int i = 0; i < columns; ++i) {
             switch (sqlite3_column_type(raw, i)) {
             case SQLITE_INTEGER:
-                row[i] = qlonglong(sqlite3_column_int64(raw, i));
+                row.appendInteger(qlonglong(sqlite3_column_int64(raw, i)));
                 break;
             case SQLITE_FLOAT:
-                row[i] = sqlite3_column_double(raw, i);
+                row.appendFloat(sqlite3_column_double(raw, i));
                 break;
             case SQLITE_BLOB:
-                row[i] = QVariant::fromValue(Dataset::Blob{
-                    QByteArray(static_cast<const char*>(sqlite3_column_blob(raw, i)), sqlite3_column_bytes(raw, i))});
+                row.appendBytes(Dataset::Row::Blob, static_cast<const char*>(sqlite3_column_blob(raw, i)),
+                                sqlite3_column_bytes(raw, i));
                 break;
             case SQLITE_NULL:
-                row[i] = QVariant(QMetaType::fromType<QString>());
+                row.appendNull();
                 break;
             default:
-                row[i] = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(raw, i)), sqlite3_column_bytes(raw, i));
+                row.appendBytes(Dataset::Row::Text, reinterpret_cast<const char*>(sqlite3_column_text(raw, i)),
+                                sqlite3_column_bytes(raw, i));
                 break;
             }
         }
+        row.squeeze();
         out->rows.push_back(std::move(row));
     }
-}
-
-// A value as the dataset hands it out: text as QString, a BLOB as QByteArray.
-QVariant plain(const QVariant& v) {
-    if (v.metaType() == QMetaType::fromType<QByteArray>())
-        return QString::fromUtf8(*static_cast<const QByteArray*>(v.constData()));
-    if (v.metaType() == QMetaType::fromType<Dataset::Blob>())
-        return static_cast<const Dataset::Blob*>(v.constData())->bytes;
-    return v;
 }
 
 void readRows(const QSqlDatabase& db, const QString& statement, const QString& name, Dataset::Rows* out) {
@@ -96,12 +91,34 @@ void readRows(const QSqlDatabase& db, const QString& statement, const QString& n
     for (int i = 0; i < rec.count(); ++i)
         out->fields << rec.fieldName(i);
     while (q.next()) {
-        QVector<QVariant> row(rec.count());
+        Dataset::Row row;
         for (int i = 0; i < rec.count(); ++i) {
-            row[i] = q.value(i);
-            if (row[i].metaType() == QMetaType::fromType<QByteArray>()) // a BLOB, not text
-                row[i] = QVariant::fromValue(Dataset::Blob{row[i].toByteArray()});
+            const QVariant v = q.value(i);
+            switch (v.typeId()) {
+            case QMetaType::LongLong:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::Short:
+                v.isNull() ? row.appendNull() : row.appendInteger(v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                v.isNull() ? row.appendNull() : row.appendFloat(v.toDouble());
+                break;
+            case QMetaType::QByteArray: { // a BLOB, not text
+                const QByteArray bytes = v.toByteArray();
+                v.isNull() ? row.appendNull() : row.appendBytes(Dataset::Row::Blob, bytes.constData(), bytes.size());
+                break;
+            }
+            default: {
+                const QByteArray text = v.toString().toUtf8();
+                v.isNull() ? row.appendNull() : row.appendBytes(Dataset::Row::Text, text.constData(), text.size());
+                break;
+            }
+            }
         }
+        row.squeeze();
         out->rows.push_back(std::move(row));
     }
     if (q.lastError().isValid())
@@ -109,6 +126,82 @@ void readRows(const QSqlDatabase& db, const QString& statement, const QString& n
 }
 
 } // namespace
+
+void Dataset::Row::appendNull() {
+    m_bytes.append(char(Null));
+}
+
+void Dataset::Row::appendInteger(qlonglong v) {
+    m_bytes.append(char(Integer));
+    m_bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+void Dataset::Row::appendFloat(double v) {
+    m_bytes.append(char(Float));
+    m_bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+void Dataset::Row::appendBytes(Kind kind, const char* data, qsizetype size) {
+    const qint32 length = qint32(size);
+    m_bytes.append(char(kind));
+    m_bytes.append(reinterpret_cast<const char*>(&length), sizeof length);
+    m_bytes.append(data, size);
+}
+
+qsizetype Dataset::Row::offsetOf(int column) const {
+    qsizetype at = 0;
+    for (int i = 0; i < column; ++i) {
+        switch (Kind(m_bytes[at])) {
+        case Null:
+            at += 1;
+            break;
+        case Integer:
+        case Float:
+            at += 1 + 8;
+            break;
+        case Text:
+        case Blob: {
+            qint32 length = 0;
+            std::memcpy(&length, m_bytes.constData() + at + 1, sizeof length);
+            at += 1 + qsizetype(sizeof length) + length;
+            break;
+        }
+        }
+    }
+    return at;
+}
+
+Dataset::Row::Kind Dataset::Row::kind(int column) const {
+    return Kind(m_bytes[offsetOf(column)]);
+}
+
+QVariant Dataset::Row::value(int column) const {
+    const qsizetype at = offsetOf(column);
+    const char* p = m_bytes.constData() + at + 1;
+    switch (Kind(m_bytes[at])) {
+    case Null:
+        break;
+    case Integer: {
+        qlonglong v = 0;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    case Float: {
+        double v = 0;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    case Text:
+    case Blob: {
+        qint32 length = 0;
+        std::memcpy(&length, p, sizeof length);
+        if (Kind(m_bytes[at]) == Text)
+            return QString::fromUtf8(p + sizeof length, length);
+        return QByteArray(p + sizeof length, length);
+    }
+    }
+    return QVariant(QMetaType::fromType<QString>());
+}
 
 void Dataset::open() {
     if (m_open)
@@ -126,19 +219,26 @@ void Dataset::open() {
             data->keyColumn = i;
     if (const int key = data->keyColumn; key >= 0) {
         auto& rows = data->rows;
-        std::stable_sort(rows.begin(), rows.end(),
-                         [key](const auto& a, const auto& b) {
-                             return plain(a[key]).toLongLong() < plain(b[key]).toLongLong();
-                         });
-        data->keyIndexed = std::all_of(rows.cbegin(), rows.cend(), [key](const auto& row) {
-            const int type = row[key].typeId();
-            return row[key].isNull() || type == QMetaType::LongLong || type == QMetaType::Int;
+        // Sorted by number through an order of places, so that each key is read once.
+        std::vector<std::pair<qlonglong, int>> order(size_t(rows.size()));
+        for (int i = 0; i < rows.size(); ++i)
+            order[size_t(i)] = {rows[i].value(key).toLongLong(), i};
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        QVector<Row> sorted;
+        sorted.reserve(rows.size());
+        for (const auto& entry : order)
+            sorted.push_back(std::move(rows[entry.second]));
+        rows = std::move(sorted);
+        data->keyIndexed = std::all_of(rows.cbegin(), rows.cend(), [key](const Row& row) {
+            const Row::Kind kind = row.kind(key);
+            return kind == Row::Null || kind == Row::Integer;
         });
         if (data->keyIndexed) {
             data->rowOfKey.reserve(rows.size());
             for (int i = 0; i < rows.size(); ++i)
-                if (!rows[i][key].isNull())
-                    data->rowOfKey.insert(rows[i][key].toLongLong(), i); // keeps the first
+                if (rows[i].kind(key) == Row::Integer)
+                    data->rowOfKey.insert(rows[i].value(key).toLongLong(), i); // keeps the first
         }
     }
     opened(std::move(data));
@@ -251,7 +351,7 @@ int Dataset::rowOfNumber(int column, qlonglong number, bool numberAsText) const 
         return m_data->rowOfKey.value(number, -1);
     const auto& rows = m_data->rows;
     for (int i = 0; i < rows.size(); ++i) {
-        const QVariant v = plain(rows[i][column]);
+        const QVariant v = rows[i].value(column);
         if (!v.isNull() && (numberAsText ? v.toString().toLongLong() : v.toLongLong()) == number)
             return i;
     }
@@ -270,7 +370,7 @@ bool Dataset::locate(const QString& field, const QVariant& value) {
     } else {
         const QString text = value.toString();
         for (int i = 0; i < m_data->rows.size() && row < 0; ++i)
-            if (plain(m_data->rows[i][col]).toString() == text)
+            if (m_data->rows[i].value(col).toString() == text)
                 row = i;
     }
     if (row < 0)
@@ -286,7 +386,7 @@ QString Dataset::lookup(const QString& keyField, const QVariant& keyValue, const
     if (!m_open || key < 0 || res < 0)
         return {};
     const int row = rowOfNumber(key, keyValue.toLongLong(), false);
-    return row < 0 ? QString() : plain(m_data->rows[row][res]).toString();
+    return row < 0 ? QString() : m_data->rows[row].value(res).toString();
 }
 
 int Dataset::fieldIndex(const QString& name) const {
@@ -303,7 +403,7 @@ QVariant Dataset::fieldValue(const QString& name) const {
     const int col = fieldIndex(name);
     if (!m_open || col < 0 || m_current < 0)
         return {};
-    return plain(m_data->rows[m_current][col]);
+    return m_data->rows[m_current].value(col);
 }
 
 QString Dataset::fieldText(const QString& name) const {
@@ -315,6 +415,6 @@ QString Dataset::fieldTextAt(int row, const QString& name) const {
     const int col = fieldIndex(name);
     if (!m_open || col < 0 || row < 0 || row >= m_data->rows.size())
         return {};
-    const QVariant v = plain(m_data->rows[row][col]);
+    const QVariant v = m_data->rows[row].value(col);
     return v.isNull() ? QString() : v.toString();
 }

@@ -58,16 +58,31 @@ signals:
     void changed();
 
 public:
-    // Rows keep text as the engine holds it, UTF-8 in a QByteArray, made a QString only when a
-    // value is asked for: most of the bank's text is not looked at during a run, and decoding it
-    // all at start is slow. A real BLOB is kept apart in this wrapper.
-    struct Blob {
-        QByteArray bytes;
+    // One row in a single allocation: for each column a kind byte, then 8 bytes of number, or a
+    // length and the bytes of text (UTF-8, as the engine holds it) or of a BLOB. Values are
+    // made when asked for: most of the bank's text is not looked at during a run, and a value
+    // object and an allocation per field would cost the bank's size again in memory.
+    class Row {
+    public:
+        enum Kind : char { Null, Integer, Float, Text, Blob };
+        void appendNull();
+        void appendInteger(qlonglong v);
+        void appendFloat(double v);
+        void appendBytes(Kind kind, const char* data, qsizetype size);
+        // The value as the dataset hands it out: whole numbers as qlonglong, text as QString,
+        // a BLOB as QByteArray, NULL as a null QString.
+        QVariant value(int column) const;
+        Kind kind(int column) const;
+        void squeeze() { m_bytes.squeeze(); }
+
+    private:
+        qsizetype offsetOf(int column) const;
+        QByteArray m_bytes;
     };
     // What an open reads, shared by datasets opened on the same rows.
     struct Rows {
         QStringList fields;
-        QVector<QVector<QVariant>> rows;
+        QVector<Row> rows;
         int keyColumn = -1; // QuestionID
         // The first row of each QuestionID; only when every key is a whole number, so that a
         // look-up through it finds what a scan comparing numbers would.

@@ -1,4 +1,6 @@
 #pragma once
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
@@ -22,6 +24,41 @@ protected:
         if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
             emit clicked();
     }
+};
+
+// A drop-down list whose open rows show the chosen one in the dark teal with white text (5.7:1):
+// the open rows are drawn from the list view's palette, which the style sheet does not reach.
+// The view, a window of its own with its scroll parts, is made when the list first opens.
+class ListBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    // Bold from the first time the list shows: a list makes its view when its font changes, so
+    // a list set bold at once would make it with the window.
+    void setBoldWhenShown() { m_bold = true; }
+    void showPopup() override {
+        if (!m_coloured) {
+            QPalette colours = view()->palette();
+            colours.setColor(QPalette::Highlight, QColor(0x1f, 0x6f, 0x8b));
+            colours.setColor(QPalette::HighlightedText, Qt::white);
+            view()->setPalette(colours);
+            m_coloured = true;
+        }
+        QComboBox::showPopup();
+    }
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        if (m_bold && !font().bold()) {
+            QFont f = font();
+            f.setBold(true);
+            setFont(f);
+        }
+        QComboBox::showEvent(e);
+    }
+
+private:
+    bool m_coloured = false;
+    bool m_bold = false;
 };
 
 // An answer-sheet cell: a number on a background colour that tells its state. A plain widget
@@ -136,9 +173,15 @@ private:
 
 inline void SheetCell::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), m_colour);
-    p.setPen(QColor(31, 111, 139, 90));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    const QRect r = rect();
+    p.fillRect(r, m_colour);
+    // The thin edge as four filled strips: the same pixels as a one-pixel outline, which the
+    // raster engine draws with a translucent pen at several times the cost.
+    const QColor edge(31, 111, 139, 90);
+    p.fillRect(QRect(r.left(), r.top(), r.width(), 1), edge);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), edge);
+    p.fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), edge);
+    p.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), edge);
     if (m_current) {
         p.setPen(QPen(QColor(0x12, 0x48, 0x5b), 2));
         p.drawRect(rect().adjusted(1, 1, -1, -1));

@@ -13,6 +13,8 @@
 #include "skin/MessageDialog.h"
 
 #include <QCheckBox>
+#include <utility>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -61,13 +63,22 @@ OptionDialog::OptionDialog(QWidget* parent) : MainWindowDialog(QStringLiteral("O
     // No caption buttons; the window manager's close command and the close button still work.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     buildControls();
-    studyOptions = std::make_unique<StudyOptions>(bsSkinPageControl1);
+    studyOptions = std::make_unique<StudyOptions>(
+        bsSkinPageControl1, [this](std::function<void()> step) { m_placeLater.push_back(std::move(step)); });
     FormCreate();
+    // Nothing here is shown until the dialog is: the controls are styled then (showing polishes
+    // the whole dialog), not at the next turn of the event loop with the main window.
+    QCoreApplication::removePostedEvents(this, QEvent::PolishRequest);
+    for (QWidget* w : findChildren<QWidget*>())
+        QCoreApplication::removePostedEvents(w, QEvent::PolishRequest);
 }
 
 // The dialog is built with the main window but seldom opened: the theme's trash icon is looked
 // up (a search through the icon folders) only when it is first shown.
 void OptionDialog::showEvent(QShowEvent* event) {
+    // The dialog is polished by now, so the size hints are the styled ones.
+    for (const auto& step : std::exchange(m_placeLater, {}))
+        step();
     if (bsSkinButtonLabel1->icon().isNull())
         bsSkinButtonLabel1->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     MainWindowDialog::showEvent(event);
@@ -80,6 +91,7 @@ OptionDialog::~OptionDialog() {
 
 void OptionDialog::buildControls() {
     setFixedSize(kClientWidth, kClientHeight + kButtonRow);
+    const auto later = [this](std::function<void()> step) { m_placeLater.push_back(std::move(step)); };
 
     bsSkinPageControl1 = named(new QTabWidget(this), "bsSkinPageControl1");
     bsSkinPageControl1->setGeometry(0, 0, kClientWidth, kClientHeight);
@@ -97,15 +109,15 @@ void OptionDialog::buildControls() {
     auto* studyGroup = named(new QGroupBox(QStringLiteral("学习"), studyPage), "studyGroup");
     studyGroup->setGeometry(8, 8, 537, 102);
     showExplanationBox = named(new QCheckBox(QStringLiteral("答题后显示解析"), studyGroup), "showExplanationBox");
-    place(showExplanationBox, 32, 32);
+    later([w = showExplanationBox] { place(w, 32, 32); });
     auto* studyNote =
         named(new QLabel(QStringLiteral("答题后在选项下方显示该题的法规依据和解析。"), studyGroup), "studyNote");
-    place(studyNote, 52, 58);
+    later([studyNote] { place(studyNote, 52, 58); });
     showExplanationBox->setChecked(true);
 
-    const auto check = [](QWidget* group, const char* name, const QString& caption, int x, int y) {
+    const auto check = [&later](QWidget* group, const char* name, const QString& caption, int x, int y) {
         auto* box = named(new QCheckBox(caption, group), name);
-        place(box, x, y, std::min(box->sizeHint().width(), group->width() - x - 4));
+        later([=] { place(box, x, y, std::min(box->sizeHint().width(), group->width() - x - 4)); });
         return box;
     };
 
@@ -114,12 +126,12 @@ void OptionDialog::buildControls() {
     bsSkinGroupBox1->setGeometry(8, 27, 249, 230);
     bsSkinCheckRadioBox1 = check(bsSkinGroupBox1, "bsSkinCheckRadioBox1", QStringLiteral("答对自动跳到下一题"), 32, 32);
     bsSkinStdLabel3 = named(new QLabel(QStringLiteral("延迟"), bsSkinGroupBox1), "bsSkinStdLabel3");
-    place(bsSkinStdLabel3, 56, 56);
+    later([w = bsSkinStdLabel3] { place(w, 56, 56); });
     bsSkinEdit1 = named(new QLineEdit(bsSkinGroupBox1), "bsSkinEdit1");
     // Four characters are enforced on typing only: a longer value read from the file is shown whole.
     place(bsSkinEdit1, 85, 54, 49, 18);
     bsSkinStdLabel4 = named(new QLabel(QStringLiteral("秒，跳到下一题"), bsSkinGroupBox1), "bsSkinStdLabel4");
-    place(bsSkinStdLabel4, 136, 56);
+    later([w = bsSkinStdLabel4] { place(w, 136, 56); });
     bsSkinCheckRadioBox2 = check(bsSkinGroupBox1, "bsSkinCheckRadioBox2", QStringLiteral("做完即显示答案"), 32, 80);
     bsSkinCheckRadioBox8 = check(bsSkinGroupBox1, "bsSkinCheckRadioBox8", QStringLiteral("语音判断答案"), 32, 104);
     bsSkinCheckRadioBox3 =
@@ -130,7 +142,7 @@ void OptionDialog::buildControls() {
     bsSkinButtonLabel1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bsSkinButtonLabel1->setAutoRaise(true);
     bsSkinButtonLabel1->setCursor(Qt::PointingHandCursor);
-    bsSkinButtonLabel1->setStyleSheet(QStringLiteral("QToolButton { color: red; }"));
+    // Red, by the application style sheet.
     place(bsSkinButtonLabel1, 24, 184, 129, 33);
 
     // Mock exam.
@@ -166,22 +178,11 @@ void OptionDialog::buildControls() {
         const QString tail = QStringLiteral("键值：");
         auto* caption = new QLabel(prefix + blanks + tail, bskngrpbx1);
         caption->setObjectName(QStringLiteral("hot_key%1").arg(i + 1));
-        // Line the caption up on the box whatever the font: its colon ends just before the box
-        // and its blanks are spread so that "键值：" ends just before the code.
-        QFont font = caption->font();
-        const QFontMetrics fm(font);
-        const int prefixWidth = fm.horizontalAdvance(prefix);
-        const int x = std::max(2, boxX - 3 - prefixWidth);
-        const int blanksWanted = codeX - 5 - fm.horizontalAdvance(tail) - (x + prefixWidth);
-        font.setWordSpacing(qreal(blanksWanted - fm.horizontalAdvance(blanks)) / blanks.size());
-        caption->setFont(font);
-        place(caption, x, rowTops[i]);
         *captions[i] = caption;
 
         auto* box = new QLineEdit(bskngrpbx1);
         box->setObjectName(QLatin1String(settings::hotkeys()[i].box));
         box->setAlignment(Qt::AlignCenter);
-        place(box, std::max(boxX, x + prefixWidth + 3), rowTops[i] - 1, boxWidth, 18);
         *boxes[i] = box;
         m_hotkeyBoxes[i] = box;
 
@@ -190,10 +191,24 @@ void OptionDialog::buildControls() {
         QFont bold = code->font();
         bold.setBold(true);
         code->setFont(bold);
-        code->setStyleSheet(QStringLiteral("color: #ff00ff;"));
-        place(code, codeX, rowTops[i], bskngrpbx1->width() - codeX - 4, fm.height());
+        // Magenta, by the application style sheet.
         *codes[i] = code;
         m_codeLabels[i] = code;
+
+        later([=, group = bskngrpbx1, top = rowTops[i]] {
+            // Line the caption up on the box whatever the font: its colon ends just before the
+            // box and its blanks are spread so that "键值：" ends just before the code.
+            QFont font = caption->font();
+            const QFontMetrics fm(font);
+            const int prefixWidth = fm.horizontalAdvance(prefix);
+            const int x = std::max(2, boxX - 3 - prefixWidth);
+            const int blanksWanted = codeX - 5 - fm.horizontalAdvance(tail) - (x + prefixWidth);
+            font.setWordSpacing(qreal(blanksWanted - fm.horizontalAdvance(blanks)) / blanks.size());
+            caption->setFont(font);
+            place(caption, x, top);
+            place(box, std::max(boxX, x + prefixWidth + 3), top - 1, boxWidth, 18);
+            place(code, codeX, top, group->width() - codeX - 4, fm.height());
+        });
     }
     bsSkinPanel1 = named(new QFrame(bskngrpbx1), "bsSkinPanel1");
     bsSkinPanel1->setFrameShape(QFrame::HLine);

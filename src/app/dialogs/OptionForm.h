@@ -2,7 +2,9 @@
 #include "app/dialogs/MainWindowDialog.h"
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "settings/Settings.h"
 
@@ -121,6 +123,9 @@ private:
     std::array<QLineEdit*, settings::kHotkeyCount> m_hotkeyBoxes{};
     std::array<QLabel*, settings::kHotkeyCount> m_codeLabels{};
     std::unique_ptr<IniFile> m_ini;
+    // Placing a control by its size hint styles it and measures its text: done when the dialog
+    // is first shown rather than at start.
+    std::vector<std::function<void()>> m_placeLater;
 
 public:
     std::unique_ptr<StudyOptions> studyOptions; // the study aids' page

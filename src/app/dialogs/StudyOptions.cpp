@@ -13,7 +13,7 @@ template <class W> W* named(W* w, const char* name) {
 }
 } // namespace
 
-StudyOptions::StudyOptions(QTabWidget* pages) {
+StudyOptions::StudyOptions(QTabWidget* pages, const std::function<void(std::function<void()>)>& later) {
     using settings::StudyValues;
     page = named(new QWidget, "studyOptionsPage");
     pages->addTab(page, QStringLiteral("学习辅助"));
@@ -22,28 +22,28 @@ StudyOptions::StudyOptions(QTabWidget* pages) {
 
     // "错题连续答对" [box] N [spin] "次后自动移出", the number standing for the N of the caption.
     autoRemoveBox = named(new QCheckBox(QStringLiteral("错题连续答对 N 次后自动移出"), group), "autoRemoveBox");
-    autoRemoveBox->move(32, 32);
-    autoRemoveBox->adjustSize();
     auto* nLabel = named(new QLabel(QStringLiteral("N ="), group), "autoRemoveCountLabel");
-    nLabel->move(autoRemoveBox->x() + autoRemoveBox->width() + 12, 34);
-    nLabel->adjustSize();
     autoRemoveCount = named(new QSpinBox(group), "autoRemoveCount");
     autoRemoveCount->setRange(StudyValues::kMinAfter, StudyValues::kMaxAfter);
-    autoRemoveCount->setGeometry(nLabel->x() + nLabel->width() + 6, 30, 48, 22);
     auto* note = named(new QLabel(QStringLiteral("只在错题回顾中计数；答错一次重新计数。"), group), "autoRemoveNote");
-    note->move(52, 58);
-    note->adjustSize();
-
     bigTextBox = named(new QCheckBox(QStringLiteral("大字号"), group), "bigTextBox");
-    bigTextBox->move(32, 88);
-    bigTextBox->adjustSize();
-
     auto* zoomLabel = named(new QLabel(QStringLiteral("文档缩放"), group), "documentZoomLabel");
-    zoomLabel->move(32, 118);
-    zoomLabel->adjustSize();
     documentZoomBox = named(new QSpinBox(group), "documentZoomBox");
     documentZoomBox->setRange(StudyValues::kMinZoom, StudyValues::kMaxZoom);
-    documentZoomBox->setGeometry(zoomLabel->x() + zoomLabel->width() + 8, 114, 56, 22);
+    later([this, nLabel, note, zoomLabel] {
+        autoRemoveBox->move(32, 32);
+        autoRemoveBox->adjustSize();
+        nLabel->move(autoRemoveBox->x() + autoRemoveBox->width() + 12, 34);
+        nLabel->adjustSize();
+        autoRemoveCount->setGeometry(nLabel->x() + nLabel->width() + 6, 30, 48, 22);
+        note->move(52, 58);
+        note->adjustSize();
+        bigTextBox->move(32, 88);
+        bigTextBox->adjustSize();
+        zoomLabel->move(32, 118);
+        zoomLabel->adjustSize();
+        documentZoomBox->setGeometry(zoomLabel->x() + zoomLabel->width() + 8, 114, 56, 22);
+    });
 
     apply(StudyValues());
 }

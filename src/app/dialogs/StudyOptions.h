@@ -1,6 +1,8 @@
 #pragma once
 #include "settings/StudySettings.h"
 
+#include <functional>
+
 class QCheckBox;
 class QSpinBox;
 class QTabWidget;
@@ -10,7 +12,9 @@ class QWidget;
 // rest of the dialog does, and it reads and writes the study section for the dialog.
 class StudyOptions {
 public:
-    explicit StudyOptions(QTabWidget* pages);
+    // later takes the steps that place controls by their size hints, to run when the dialog
+    // is first shown.
+    StudyOptions(QTabWidget* pages, const std::function<void(std::function<void()>)>& later);
 
     void apply(const settings::StudyValues& values);
     settings::StudyValues values() const;

@@ -361,13 +361,14 @@ void MainForm::buildDocumentGroup() {
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(0);
     auto list = [&](const char* name, const QStringList& items) {
-        auto* c = named(new QComboBox(bskngrpbx1), name);
+        auto* c = named(new ListBox(bskngrpbx1), name);
         c->addItems(items);
         c->setEditable(false);
         c->setMaxVisibleItems(8);
         c->setFixedHeight(20);
         c->setCurrentIndex(0);
-        setBold(c);
+        c->setProperty("bold", true);
+        c->setBoldWhenShown();
         layout->addWidget(c);
         return c;
     };
@@ -416,7 +417,7 @@ void MainForm::buildFreePanels() {
 
     Test_Panel = panel(client, "Test_Panel", QRect(12, 352, 604, 102), true);
     bsSkinPanel4 = panel(client, "bsSkinPanel4", QRect(13, 352, 540, 52), false);
-    bsSkinComboBox1 = named(new QComboBox(bsSkinPanel4), "bsSkinComboBox1");
+    bsSkinComboBox1 = named(new ListBox(bsSkinPanel4), "bsSkinComboBox1");
     bsSkinComboBox1->setGeometry(0, 3, 537, 20);
     for (const catalogue::Chapter& c : catalogue::chapters())
         bsSkinComboBox1->addItem(c.caption);
@@ -424,7 +425,7 @@ void MainForm::buildFreePanels() {
     bsSkinLabel1->setGeometry(0, 26, 92, 20);
     bsSkinLabel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     bsSkinLabel1->setFrameShape(QFrame::StyledPanel);
-    bsSkinComboBox2 = named(new QComboBox(bsSkinPanel4), "bsSkinComboBox2");
+    bsSkinComboBox2 = named(new ListBox(bsSkinPanel4), "bsSkinComboBox2");
     bsSkinComboBox2->setGeometry(96, 26, 441, 20);
     for (const catalogue::SubChapter& r : catalogue::chapters()[0].rows)
         bsSkinComboBox2->addItem(r.caption);

@@ -14,8 +14,6 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QAbstractItemView>
 #include <QScrollBar>
 #include <QApplication>
 #include <QSpinBox>
@@ -92,15 +90,6 @@ StudyTools::StudyTools(MainForm* form) : QObject(form), m_form(form) {
     connect(m_resumeAction, &QAction::enabledChanged, m_resumeButton, &QPushButton::setEnabled);
     m_resumeAction->setEnabled(false);
     m_resumeButton->setEnabled(false);
-
-    // The lists' open rows are drawn from the view's palette, which the style sheet does not
-    // reach: the chosen row gets the dark teal with white text (5.7:1).
-    for (QComboBox* list : form->findChildren<QComboBox*>()) {
-        QPalette colours = list->view()->palette();
-        colours.setColor(QPalette::Highlight, QColor(0x1f, 0x6f, 0x8b));
-        colours.setColor(QPalette::HighlightedText, Qt::white);
-        list->view()->setPalette(colours);
-    }
 
     m_favourites = new Dataset(QStringLiteral("favouritesQuery"), Dataset::Kind::Query, this);
     m_favourites->setSql(QStringLiteral("select * from Question where QuestionID in (select QuestionID from Favourite)"));
