@@ -209,7 +209,7 @@ Pending Store::finishPending() {
     if (!atomicfile::readRegular(copy, &plain, &why))
         return setAside();
     QByteArray written;
-    if (seal(plain, result.target, m_password, &written, &why)) {
+    if (seal(std::move(plain), result.target, m_password, &written, &why)) {
         ::unlink(QFile::encodeName(copy).constData());
         return done(Pending::Outcome::WrittenBack);
     }
@@ -306,7 +306,10 @@ std::optional<QByteArray> Store::snapshot(QString* error) const {
         *error = QString::fromLocal8Bit(strerror(errno));
         return std::nullopt;
     }
-    QByteArray data(qsizetype(st.st_size), Qt::Uninitialized);
+    // Room for the seal's header and tag, so that sealing it in place needs no larger buffer.
+    QByteArray data;
+    data.reserve(qsizetype(st.st_size) + bankcrypto::kHeaderSize + bankcrypto::kTagSize);
+    data.resize(qsizetype(st.st_size));
     qint64 done = 0;
     while (done < data.size()) {
         const ssize_t n = ::pread(m_fd, data.data() + done, size_t(data.size() - done), done);
@@ -324,9 +327,9 @@ std::optional<QByteArray> Store::snapshot(QString* error) const {
     return data;
 }
 
-bool Store::seal(const QByteArray& plain, const QString& bankPath, const QByteArray& password, QByteArray* fingerprint,
+bool Store::seal(QByteArray plain, const QString& bankPath, const QByteArray& password, QByteArray* fingerprint,
                  QString* error) {
-    const QByteArray sealed = bankcrypto::seal(plain, password);
+    const QByteArray sealed = bankcrypto::seal(std::move(plain), password);
     if (!atomicfile::write(bankPath, sealed, error))
         return false;
     *fingerprint = fingerprintOf(sealed);
@@ -351,17 +354,50 @@ bool Store::recordPending(const QByteArray& plain) {
 
 bool Store::copyBack(QString* error, bool* kept) {
     *kept = false;
-    const auto plain = snapshot(error);
-    if (!plain)
+    struct stat st {};
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0) {
+        *error = m_fd < 0 ? QStringLiteral("the working copy is not open") : QString::fromLocal8Bit(strerror(errno));
         return false;
-    QByteArray written;
-    if (seal(*plain, bankPath(), m_password, &written, error)) {
+    }
+    // Sealed as it is read, straight into car.dll: the bank is not held in memory at exit.
+    // Read through the descriptor held, so even a working copy whose folder went is read.
+    const qint64 size = qint64(st.st_size);
+    qint64 at = 0;
+    const auto read = [this, &at](char* buffer, qint64 wanted) -> qint64 {
+        qint64 got = 0;
+        while (got < wanted) {
+            const ssize_t n = ::pread(m_fd, buffer + got, size_t(wanted - got), off_t(at + got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                if (n == 0)
+                    errno = EIO; // the copy is shorter than it was
+                return -1;
+            }
+            got += n;
+        }
+        at += got;
+        return got;
+    };
+    crypto_hash_sha256_state hash;
+    crypto_hash_sha256_init(&hash);
+    const auto fill = [&](int fd) {
+        return bankcrypto::sealStream(size, read, m_password, [&hash, fd](const char* data, qint64 n) {
+            crypto_hash_sha256_update(&hash, reinterpret_cast<const unsigned char*>(data), quint64(n));
+            return atomicfile::writeAll(fd, data, size_t(n));
+        });
+    };
+    if (atomicfile::write(bankPath(), fill, error)) {
+        QByteArray digest(crypto_hash_sha256_BYTES, Qt::Uninitialized);
+        crypto_hash_sha256_final(&hash, reinterpret_cast<unsigned char*>(digest.data()));
         m_fingerprintLater = {};
-        m_fingerprint = written;
+        m_fingerprint = digest.toHex(); // what fingerprintOf gives for the file written
         ::unlink(QFile::encodeName(m_work + pendingFileName()).constData());
         return true;
     }
-    *kept = recordPending(*plain);
+    QString why;
+    const auto again = snapshot(&why);
+    *kept = again && recordPending(*again);
     return false;
 }
 

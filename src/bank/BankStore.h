@@ -54,8 +54,8 @@ public:
     // made, so a work folder removed under a running program does not lose them.
     std::optional<QByteArray> snapshot(QString* error) const;
     // Seals plain over car.dll atomically; safe on any thread. The fingerprint of what was
-    // written in *fingerprint.
-    static bool seal(const QByteArray& plain, const QString& bankPath, const QByteArray& password,
+    // written in *fingerprint. Handed over with std::move, plain is sealed in its own buffer.
+    static bool seal(QByteArray plain, const QString& bankPath, const QByteArray& password,
                      QByteArray* fingerprint, QString* error);
     void noteWritten(const QByteArray& fingerprint) {
         m_fingerprintLater = {};

@@ -48,7 +48,7 @@ void Checkpointer::run() {
     if (m_changes == m_saved)
         return;
     QString why;
-    const auto plain = m_store->snapshot(&why);
+    auto plain = m_store->snapshot(&why);
     if (!plain) {
         m_error = why;
         return;
@@ -58,9 +58,9 @@ void Checkpointer::run() {
     const QByteArray password = m_store->password();
     m_writing = changes;
     // The worker touches only these three members until it has finished.
-    m_worker = QThread::create([this, data = *plain, bank, password] {
+    m_worker = QThread::create([this, data = std::move(*plain), bank, password]() mutable {
         QString error;
-        m_ok = bankstore::Store::seal(data, bank, password, &m_fingerprint, &error);
+        m_ok = bankstore::Store::seal(std::move(data), bank, password, &m_fingerprint, &error);
         m_error = m_ok ? QString() : error;
     });
     QThread* worker = m_worker;

@@ -3,6 +3,7 @@
 #include "HelpConfig.h"
 
 #include "docs/FolderTree.h"
+#include "files/AtomicFile.h"
 #include "docs/ZipReader.h"
 
 #include <QDir>
@@ -64,19 +65,7 @@ private:
     int m_fd;
 };
 
-bool writeAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
+using atomicfile::writeAll;
 
 // Where an entry lands, relative to the destination.
 struct EntryPath {

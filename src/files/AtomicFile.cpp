@@ -46,7 +46,29 @@ void setSyncForTests(SyncFunction sync) {
     g_sync = std::move(sync);
 }
 
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
 bool write(const QString& requested, const QByteArray& data, QString* error, int* code, Durability durability) {
+    return write(
+        requested, [&data](int fd) { return writeAll(fd, data.constData(), size_t(data.size())); }, error, code,
+        durability);
+}
+
+bool write(const QString& requested, const Filler& fill, QString* error, int* code, Durability durability) {
     const bool synced = durability == Durability::Synced;
     // A link to a file is followed, so the file it names is replaced and the link stays.
     const QFileInfo info(requested);
@@ -66,15 +88,8 @@ bool write(const QString& requested, const QByteArray& data, QString* error, int
     const mode_t mode = ::stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : 0644;
     if (::fchmod(fd, mode) != 0)
         return abandon(errno, QStringLiteral("cannot set the permissions of %1").arg(path));
-    qint64 done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return abandon(n < 0 ? errno : ENOSPC, QStringLiteral("cannot write %1").arg(path));
-        done += n;
-    }
+    if (!fill(fd))
+        return abandon(errno, QStringLiteral("cannot write %1").arg(path));
     // A failed sync means the data may never reach the disk: the save has failed.
     if (synced && syncData(fd) != 0)
         return abandon(errno, QStringLiteral("cannot write %1 to the disk").arg(path));

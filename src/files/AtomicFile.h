@@ -17,6 +17,14 @@ enum class Durability { Synced, Scratch };
 // the target is then untouched and no temporary file is left behind.
 bool write(const QString& path, const QByteArray& data, QString* error, int* code = nullptr,
            Durability durability = Durability::Synced);
+// The same, with the content written by fill into the descriptor it is given: for data made as
+// it is written rather than held whole. fill returns false with errno set when it fails.
+using Filler = std::function<bool(int fd)>;
+bool write(const QString& path, const Filler& fill, QString* error, int* code = nullptr,
+           Durability durability = Durability::Synced);
+// Writes all of size bytes to fd, retrying short writes; false with errno set (ENOSPC for a
+// write that wrote nothing).
+bool writeAll(int fd, const char* data, size_t size);
 
 // Temporary files an interrupted save left beside path ("car.dll.Ab12Cd"). Only regular files
 // of this user are removed. Returns how many went.

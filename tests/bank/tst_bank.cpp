@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
+
 class TestBank : public QObject {
     Q_OBJECT
 
@@ -54,6 +56,38 @@ private slots:
         QCOMPARE(bankcrypto::open(sealed, bankPassword()).value_or(QByteArray()), plain);
         // Fresh salt and nonce every time.
         QVERIFY(bankcrypto::seal(plain, bankPassword()) != sealed);
+    }
+
+    // Sealed piece by piece, the file opens as one sealed whole does: sizes around the cipher's
+    // 64-byte blocks, the 16-byte padding and the 64 KiB pieces. A read that fails fails it.
+    void sealStreamMakesTheSameFile_data() {
+        QTest::addColumn<int>("size");
+        for (int size : {0, 1, 15, 16, 63, 64, 65, 65535, 65536, 65537, 200003})
+            QTest::newRow(qPrintable(QString::number(size))) << size;
+    }
+    void sealStreamMakesTheSameFile() {
+        QFETCH(int, size);
+        QByteArray plain(size, Qt::Uninitialized);
+        for (int i = 0; i < size; ++i)
+            plain[i] = char((i * 131 + 7) % 251);
+        qint64 at = 0;
+        QByteArray sealed;
+        const auto read = [&](char* buffer, qint64 wanted) {
+            std::memcpy(buffer, plain.constData() + at, size_t(wanted));
+            at += wanted;
+            return wanted;
+        };
+        QVERIFY(bankcrypto::sealStream(size, read, bankPassword(), [&](const char* d, qint64 n) {
+            sealed.append(d, n);
+            return true;
+        }));
+        QCOMPARE(sealed.size(), bankcrypto::kHeaderSize + size + bankcrypto::kTagSize);
+        QCOMPARE(bankcrypto::open(sealed, bankPassword()).value_or(QByteArray("not opened")), plain);
+
+        if (size > 0) {
+            const auto failing = [](char*, qint64) { return qint64(-1); };
+            QVERIFY(!bankcrypto::sealStream(size, failing, bankPassword(), [](const char*, qint64) { return true; }));
+        }
     }
 
     void sealRejects_data() {
