@@ -84,10 +84,16 @@ public:
     }
     QColor colour() const { return m_colour; }
     void setColour(const QColor& c) {
+        if (setColourUnpainted(c))
+            update();
+    }
+    // For a caller that repaints the whole sheet once: a hundred cells each asking for their
+    // own repaint cost more in joining their regions than in painting. True if it changed.
+    bool setColourUnpainted(const QColor& c) {
         if (c == m_colour)
-            return;
+            return false;
         m_colour = c;
-        update();
+        return true;
     }
     // The question shown now: outlined, over whatever colour the cell has.
     bool isCurrent() const { return m_current; }

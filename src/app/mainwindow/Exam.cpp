@@ -39,6 +39,14 @@ void MainForm::paintCell(int k) {
         Test_Label[k]->setColour(cellColour(m_paper.cell(k)));
 }
 
+void MainForm::paintAllCells() {
+    bool changed = false;
+    for (int k = 1; k <= 100; ++k)
+        changed = Test_Label[k]->setColourUnpainted(cellColour(m_paper.cell(k))) || changed;
+    if (changed)
+        Test_Panel->update();
+}
+
 void MainForm::N6Click() {
     // Fewer than 100 questions cannot fill a paper: say so and change nothing.
     if (Question_Count < exam::kPaperSize) {
@@ -87,8 +95,7 @@ void MainForm::N6Click() {
     Del_button->hide();
     bsSkinStdLabel14->setText(QString());
     bsSkinStdLabel14->setProperty("alert", false);
-    for (int k = 1; k <= 100; ++k)
-        paintCell(k);
+    paintAllCells();
     // The option texts answer the paper from now on.
     m_answerRoute = AnswerRoute::Exam;
     // The first question of the paper.
@@ -180,8 +187,7 @@ void MainForm::jiaojuan() {
     bsSkinButton7->setEnabled(false);
     Timer1->stop();
     // Every cell shows right or wrong now.
-    for (int k = 1; k <= 100; ++k)
-        paintCell(k);
+    paintAllCells();
     // Wrong answers go into the error book when the learner asked for it.
     if (settings().addExamErrors())
         ErrorBook(*dm).addAll(score->wrongIds);

@@ -261,6 +261,7 @@ private:
     enum class AnswerRoute { Practice, Exam };
     AnswerRoute m_answerRoute = AnswerRoute::Practice;
     void paintCell(int k);
+    void paintAllCells();
     void outlineCurrentCell(int k);
     exam::ExamPaper m_paper;
     // The next question's picture, read while this one is looked at.
