@@ -62,17 +62,20 @@ void readRows(sqlite3* engine, const QString& statement, const QString& name, Da
             case SQLITE_FLOAT:
                 row.appendFloat(sqlite3_column_double(raw, i));
                 break;
-            case SQLITE_BLOB:
-                row.appendBytes(Dataset::Row::Blob, static_cast<const char*>(sqlite3_column_blob(raw, i)),
-                                sqlite3_column_bytes(raw, i));
+            case SQLITE_BLOB: {
+                // The pointer first, then its length, as the engine asks.
+                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(raw, i));
+                row.appendBytes(Dataset::Row::Blob, bytes, sqlite3_column_bytes(raw, i));
                 break;
+            }
             case SQLITE_NULL:
                 row.appendNull();
                 break;
-            default:
-                row.appendBytes(Dataset::Row::Text, reinterpret_cast<const char*>(sqlite3_column_text(raw, i)),
-                                sqlite3_column_bytes(raw, i));
+            default: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, i));
+                row.appendBytes(Dataset::Row::Text, text, sqlite3_column_bytes(raw, i));
                 break;
+            }
             }
         }
         row.squeeze();

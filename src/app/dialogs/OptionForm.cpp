@@ -13,7 +13,6 @@
 #include "skin/MessageDialog.h"
 
 #include <QCheckBox>
-#include <utility>
 #include <QCoreApplication>
 #include <QCloseEvent>
 #include <QFrame>
@@ -30,6 +29,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -63,8 +63,8 @@ OptionDialog::OptionDialog(QWidget* parent) : MainWindowDialog(QStringLiteral("O
     // No caption buttons; the window manager's close command and the close button still work.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     buildControls();
-    studyOptions = std::make_unique<StudyOptions>(
-        bsSkinPageControl1, [this](std::function<void()> step) { m_placeLater.push_back(std::move(step)); });
+    studyOptions = std::make_unique<StudyOptions>(bsSkinPageControl1,
+                                                  [this](std::function<void()> step) { placeLater(std::move(step)); });
     FormCreate();
     // Nothing here is shown until the dialog is: the controls are styled then (showing polishes
     // the whole dialog), not at the next turn of the event loop with the main window.
@@ -89,9 +89,13 @@ OptionDialog::~OptionDialog() {
     FormDestroy();
 }
 
+void OptionDialog::placeLater(std::function<void()> step) {
+    m_placeLater.push_back(std::move(step));
+}
+
 void OptionDialog::buildControls() {
     setFixedSize(kClientWidth, kClientHeight + kButtonRow);
-    const auto later = [this](std::function<void()> step) { m_placeLater.push_back(std::move(step)); };
+    const auto later = [this](std::function<void()> step) { placeLater(std::move(step)); };
 
     bsSkinPageControl1 = named(new QTabWidget(this), "bsSkinPageControl1");
     bsSkinPageControl1->setGeometry(0, 0, kClientWidth, kClientHeight);

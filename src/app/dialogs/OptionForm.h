@@ -114,6 +114,7 @@ protected:
 
 private:
     void buildControls();
+    void placeLater(std::function<void()> step);
     std::array<QCheckBox*, settings::kSwitchCount> switchBoxes() const;
     settings::Values currentValues() const;
     void applyValues(const settings::Values& values);
