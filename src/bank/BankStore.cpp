@@ -77,14 +77,6 @@ QString pendingFileName() {
 }
 
 // SHA-256 in hex, as markers already on disk hold it; libsodium's is about twice as fast as Qt's.
-QByteArray Store::fingerprint() {
-    if (m_fingerprintLater.valid()) {
-        m_fingerprint = m_fingerprintLater.get();
-        m_fingerprintLater = {};
-    }
-    return m_fingerprint;
-}
-
 QByteArray fingerprintOf(const QByteArray& sealed) {
     static const bool ready = sodium_init() >= 0;
     Q_UNUSED(ready);
@@ -92,6 +84,14 @@ QByteArray fingerprintOf(const QByteArray& sealed) {
     crypto_hash_sha256(reinterpret_cast<unsigned char*>(digest.data()),
                        reinterpret_cast<const unsigned char*>(sealed.constData()), quint64(sealed.size()));
     return digest.toHex();
+}
+
+QByteArray Store::fingerprint() {
+    if (m_fingerprintLater.valid()) {
+        m_fingerprint = m_fingerprintLater.get();
+        m_fingerprintLater = {};
+    }
+    return m_fingerprint;
 }
 
 bool isWholeBank(const QString& path, QString* error) {
@@ -310,18 +310,10 @@ std::optional<QByteArray> Store::snapshot(QString* error) const {
     QByteArray data;
     data.reserve(qsizetype(st.st_size) + bankcrypto::kHeaderSize + bankcrypto::kTagSize);
     data.resize(qsizetype(st.st_size));
-    qint64 done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::pread(m_fd, data.data() + done, size_t(data.size() - done), done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            *error = QString::fromLocal8Bit(strerror(errno));
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        done += n;
+    const qint64 done = atomicfile::readAt(m_fd, 0, data.data(), data.size());
+    if (done < 0) {
+        *error = QString::fromLocal8Bit(strerror(errno));
+        return std::nullopt;
     }
     data.resize(done);
     return data;
@@ -364,17 +356,11 @@ bool Store::copyBack(QString* error, bool* kept) {
     const qint64 size = qint64(st.st_size);
     qint64 at = 0;
     const auto read = [this, &at](char* buffer, qint64 wanted) -> qint64 {
-        qint64 got = 0;
-        while (got < wanted) {
-            const ssize_t n = ::pread(m_fd, buffer + got, size_t(wanted - got), off_t(at + got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                if (n == 0)
-                    errno = EIO; // the copy is shorter than it was
-                return -1;
-            }
-            got += n;
+        const qint64 got = atomicfile::readAt(m_fd, at, buffer, wanted);
+        if (got != wanted) {
+            if (got >= 0)
+                errno = EIO; // the copy is shorter than it was
+            return -1;
         }
         at += got;
         return got;

@@ -410,8 +410,7 @@ QVariant Dataset::fieldValue(const QString& name) const {
 }
 
 QString Dataset::fieldText(const QString& name) const {
-    const QVariant v = fieldValue(name);
-    return v.isNull() ? QString() : v.toString();
+    return fieldTextAt(m_current, name);
 }
 
 QString Dataset::fieldTextAt(int row, const QString& name) const {

@@ -3,8 +3,8 @@
 #include "HelpConfig.h"
 
 #include "docs/FolderTree.h"
-#include "files/AtomicFile.h"
 #include "docs/ZipReader.h"
+#include "files/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -161,7 +161,6 @@ private:
     std::map<std::string, int> m_open;
 };
 
-
 void makeReadOnly(const QString& folder) {
     Fd fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (fd.get() >= 0)
@@ -173,9 +172,8 @@ void makeReadOnly(const QString& folder) {
 QByteArray password() {
     if (sizeof(helpconfig::kPasswordGbk) > 1)
         return QByteArray(helpconfig::kPasswordGbk, qsizetype(sizeof(helpconfig::kPasswordGbk) - 1));
-    const QString text = QString::fromUtf8(helpconfig::kPassword);
     QStringEncoder gbk("GBK");
-    return gbk.encode(text);
+    return gbk.encode(QString::fromUtf8(helpconfig::kPassword));
 }
 
 void setArchiveResource(const QString& path) {

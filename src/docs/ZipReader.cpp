@@ -1,5 +1,7 @@
 #include "docs/ZipReader.h"
 
+#include "files/AtomicFile.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -40,18 +42,9 @@ bool fail(QString* error, const QString& text) {
     return false;
 }
 
+// Exactly size bytes at offset, or false.
 bool readAt(int fd, uint64_t offset, unsigned char* out, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::pread(fd, out, size, off_t(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        out += n;
-        size -= size_t(n);
-        offset += uint64_t(n);
-    }
-    return true;
+    return atomicfile::readAt(fd, qint64(offset), reinterpret_cast<char*>(out), qint64(size)) == qint64(size);
 }
 
 // The traditional PKWARE cipher: three keys stepped by every plain byte.

@@ -62,6 +62,21 @@ bool writeAll(int fd, const char* data, size_t size) {
     return true;
 }
 
+qint64 readAt(int fd, qint64 offset, char* data, qint64 size) {
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, data + done, size_t(size - done), off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return done;
+}
+
 bool write(const QString& requested, const QByteArray& data, QString* error, int* code, Durability durability) {
     return write(
         requested, [&data](int fd) { return writeAll(fd, data.constData(), size_t(data.size())); }, error, code,

@@ -25,6 +25,9 @@ bool write(const QString& path, const Filler& fill, QString* error, int* code = 
 // Writes all of size bytes to fd, retrying short writes; false with errno set (ENOSPC for a
 // write that wrote nothing).
 bool writeAll(int fd, const char* data, size_t size);
+// Reads up to size bytes at offset, retrying short reads: how many were read (fewer only where
+// the file ends), or -1 with errno set.
+qint64 readAt(int fd, qint64 offset, char* data, qint64 size);
 
 // Temporary files an interrupted save left beside path ("car.dll.Ab12Cd"). Only regular files
 // of this user are removed. Returns how many went.

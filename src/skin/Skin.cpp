@@ -9,11 +9,12 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
-#include <algorithm>
 #include <QProxyStyle>
 #include <QStyle>
-#include <QStyleOption>
 #include <QStyleFactory>
+#include <QStyleOption>
+
+#include <algorithm>
 
 void initSkinResources() {
     static const bool done = [] {
@@ -24,7 +25,6 @@ void initSkinResources() {
     }();
     Q_UNUSED(done);
 }
-
 
 namespace {
 
