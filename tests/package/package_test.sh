@@ -144,7 +144,9 @@ install() {
         chown "$u:$u" "$T/home-$u" "$T/run-$u"
     done
     exec 3>"$T/display"
-    Xvfb -displayfd 3 -ac -nolisten tcp -screen 0 1024x768x24 2>"$T/xvfb.log" &
+    # -noreset: the server is not reset when the last learner's run closes, so the run after
+    # the upgrade meets the same server (a reset that fails leaves no display at all).
+    Xvfb -displayfd 3 -ac -nolisten tcp -noreset -screen 0 1024x768x24 2>"$T/xvfb.log" &
     xvfb=$!
     exec 3>&-
     for _ in $(seq 100); do [ -s "$T/display" ] && break; sleep 0.1; done
@@ -199,7 +201,7 @@ install() {
 
     runas $A "$R/usr/bin/qinglan" >"$T/a2.log" 2>&1 &
     pidA=$!
-    winA=$(main_window "") || { echo "FAIL no main window after the upgrade"; cat "$T/a2.log"; exit 1; }
+    winA=$(main_window "") || { echo "FAIL no main window after the upgrade"; cat "$T/a2.log" "$T/xvfb.log"; exit 1; }
     check "the upgraded run closes" close_run "$winA" "$pidA"
     check "the upgrade brought the new bank" grep -q "【新版】" <("$banktool" export "$ownA/car.dll")
     check "with the learner's counters" [ "$("$testbank" counters "$ownA/car.dll")" = "1=1" ]
