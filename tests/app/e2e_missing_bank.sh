@@ -14,24 +14,31 @@ root="$1"
 TMPDIR="$root/tmp" "$root/app/qinglan" &
 pid=$!
 # Wait for the warning, give it the keyboard focus and press Enter (its default button is OK).
-win=""
-for _ in $(seq 1 100); do
-    win=$(xdotool search --name '^警告$' 2>/dev/null | head -1)
-    [ -n "$win" ] && break
-    sleep 0.2
+# The window can be found by name before it is mapped, and focusing an unmapped window never
+# completes: look only for a mapped one, bound each X call, and press again until it ends.
+seen=""
+SECONDS=0
+while [ "$SECONDS" -lt 60 ]; do
+    kill -0 "$pid" 2>/dev/null || break
+    win=$(timeout 5 xdotool search --onlyvisible --name '^警告$' 2>/dev/null | head -1)
+    if [ -n "$win" ]; then
+        seen=1
+        sleep 0.3
+        timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || timeout 5 xdotool windowfocus "$win" 2>/dev/null
+        timeout 5 xdotool key --clearmodifiers Return 2>/dev/null
+        for _ in $(seq 1 30); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+    else
+        sleep 0.2
+    fi
 done
-if [ -z "$win" ]; then
+if [ -z "$seen" ] && kill -0 "$pid" 2>/dev/null; then
     echo "no warning window appeared"
     kill "$pid" 2>/dev/null
     exit 3
 fi
-sleep 0.3
-xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
-xdotool key --clearmodifiers Return
-for _ in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
 if kill -0 "$pid" 2>/dev/null; then
     echo "the program did not end after the warning was answered"
     kill "$pid"
@@ -40,7 +47,7 @@ fi
 wait "$pid"
 echo "exit code $?"
 INNER
-out=$(xvfb-run -a -s "-screen 0 1024x768x24" bash "$root/run.sh" "$root" 2>&1)
+out=$(timeout -k 5 100 xvfb-run -a -s "-screen 0 1024x768x24" bash "$root/run.sh" "$root" 2>&1)
 echo "$out"
 echo "$out" | grep -q '^exit code 0$' || { echo "FAIL: expected exit code 0"; exit 1; }
 if [ -e "$root/tmp/snow.tmp" ]; then

@@ -114,7 +114,7 @@ main_window() {
 # Ends a run as a learner does, by 考试练习 > 退出, and waits for the launcher.
 close_run() {
     local win=$1 pid=$2
-    xdotool windowfocus --sync "$win" 2>/dev/null
+    timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null
     xdotool mousemove --window "$win" 30 12 click 1
     sleep 0.5
     xdotool key Up Return
@@ -166,7 +166,7 @@ install() {
     runas $A "$R/usr/bin/qinglan" >"$T/a.log" 2>&1 &
     local pidA=$! winA winB
     winA=$(main_window "") || { echo "FAIL no main window for the first learner"; cat "$T/a.log" "$T/xvfb.log"; exit 1; }
-    xdotool windowfocus --sync "$winA" 2>/dev/null
+    timeout 5 xdotool windowfocus --sync "$winA" 2>/dev/null
     sleep 0.3
     xdotool key "$wrong"
     # A second learner, at the same time.
