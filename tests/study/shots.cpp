@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     app.platform.clock = QDateTime(QDate(2026, 12, 12), QTime(10, 31, 12));
     QTest::mouseClick(f->bsSkinButton7, Qt::LeftButton);
     auto* summary = f->findChild<ExamSummary*>(QStringLiteral("examSummary"));
-    emit summary->wrongLinks->linkActivated(QStringLiteral("23"));
+    emit summary->wrongLinks->activated(23);
     // The window with its summary beside it, as the learner sees them.
     QApplication::processEvents();
     QPixmap window = f->grab();

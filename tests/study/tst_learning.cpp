@@ -147,11 +147,15 @@ private slots:
         QCOMPARE(summary->unanswered(), (QList<int>{96, 97, 98, 99, 100}));
         const auto* score = summary->findChild<QLabel*>(QStringLiteral("summaryScore"));
         QCOMPARE(score->text(), QStringLiteral("90 分 · 合格 · 用时 12分30秒"));
-        auto* wrongLinks = summary->findChild<QLabel*>(QStringLiteral("summaryWrong"));
-        QVERIFY(wrongLinks->text().contains(QLatin1String("<a href=\"93\">93</a>")));
-        QVERIFY(!wrongLinks->text().contains(QLatin1String("\"90\"")));
-        // A link opens the question on the paper, with the learner's and the right answer.
-        emit wrongLinks->linkActivated(QStringLiteral("93"));
+        auto* wrongLinks = summary->findChild<PlaceLinks*>(QStringLiteral("summaryWrong"));
+        QCOMPARE(wrongLinks->caption(), QStringLiteral("答错 5 题："));
+        QCOMPARE(wrongLinks->places(), summary->wrong());
+        QVERIFY(wrongLinks->placeRect(90).isEmpty());
+        // A click on a number opens the question on the paper, with the learner's and the right answer.
+        const QRect at93 = wrongLinks->placeRect(93);
+        QVERIFY(wrongLinks->rect().contains(at93));
+        QVERIFY(!at93.intersects(wrongLinks->placeRect(92)) && !at93.intersects(wrongLinks->placeRect(94)));
+        QTest::mouseClick(wrongLinks, Qt::LeftButton, {}, at93.center());
         QCOMPARE(f->bsSkinStdLabel6->text(), QStringLiteral("93"));
         QVERIFY(f->bsSkinStdLabel12->text().startsWith(QStringLiteral("您选择的答案是：")));
         QVERIFY(f->bsSkinDBText7->isVisible());
@@ -163,6 +167,47 @@ private slots:
         f->Goto_Test(100);
         click(next);
         QCOMPARE(f->paper().Test_No(), 91);
+        // From the keyboard: the arrows choose a number, Enter opens it.
+        auto* unansweredLinks = summary->findChild<PlaceLinks*>(QStringLiteral("summaryUnanswered"));
+        QCOMPARE(unansweredLinks->places(), summary->unanswered());
+        summary->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(summary));
+        unansweredLinks->setFocus(Qt::TabFocusReason);
+        QCOMPARE(unansweredLinks->chosen(), 96);
+        QTest::keyClick(unansweredLinks, Qt::Key_Right);
+        QTest::keyClick(unansweredLinks, Qt::Key_Right);
+        QTest::keyClick(unansweredLinks, Qt::Key_Return);
+        QCOMPARE(f->paper().Test_No(), 98);
+        QTest::keyClick(unansweredLinks, Qt::Key_End);
+        QTest::keyClick(unansweredLinks, Qt::Key_Right); // round to the first
+        QCOMPARE(unansweredLinks->chosen(), 96);
+    }
+
+    // A paper handed in blank lists all hundred, wrapped within the summary's width, none
+    // overlapping; a paper with no wrong answer says so.
+    void aBlankPaperListsEveryPlaceWithinTheWindow() {
+        StartedApp app(150);
+        MainForm* f = app.form;
+        app.setOption("bsSkinCheckRadioBox9", false);
+        f->findChild<QAction*>(QStringLiteral("N6"))->trigger();
+        QTest::mouseClick(f->bsSkinButton7, Qt::LeftButton);
+        auto* summary = f->findChild<ExamSummary*>(QStringLiteral("examSummary"));
+        QVERIFY(summary && summary->isVisible());
+        QApplication::processEvents();
+        auto* unanswered = summary->unansweredLinks;
+        QCOMPARE(unanswered->places().size(), 100);
+        QRect previous;
+        for (int k = 1; k <= 100; ++k) {
+            const QRect r = unanswered->placeRect(k);
+            QVERIFY2(unanswered->rect().contains(r), qPrintable(QString::number(k)));
+            QVERIFY(!r.intersects(previous));
+            previous = r;
+        }
+        QVERIFY(unanswered->placeRect(100).top() > unanswered->placeRect(1).top());
+        QCOMPARE(summary->wrongLinks->places(), QList<int>());
+        QVERIFY(summary->wrongLinks->placeRect(1).isEmpty());
+        QTest::mouseClick(unanswered, Qt::LeftButton, {}, unanswered->placeRect(100).center());
+        QCOMPARE(f->paper().Test_No(), 100);
     }
 
     void historySurvivesARestartAndARebuild() {

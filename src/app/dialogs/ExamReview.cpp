@@ -4,27 +4,227 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 QString durationText(int seconds) {
     return QStringLiteral("%1分%2秒").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-namespace {
-QString links(const QList<int>& places) {
-    if (places.isEmpty())
-        return QStringLiteral("无");
-    QStringList parts;
-    for (int k : places)
-        parts << QStringLiteral("<a href=\"%1\">%1</a>").arg(k);
-    return parts.join(QStringLiteral("&nbsp; "));
+PlaceLinks::PlaceLinks(QWidget* parent) : QLabel(parent) {
+    setFocusPolicy(Qt::TabFocus);
+    setMouseTracking(true);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
-} // namespace
+
+void PlaceLinks::setPlaces(const QString& caption, const QList<int>& places) {
+    m_caption = caption;
+    m_places = places;
+    m_chosen = m_pressed = -1;
+    m_layout.width = -1;
+    unsetCursor();
+    updateGeometry();
+    update();
+}
+
+// Places flow after the caption, two spaces apart, onto a new line when the next would not fit;
+// with none, "无" takes the first box and is not a link.
+const PlaceLinks::Layout& PlaceLinks::layoutFor(int width) const {
+    if (m_layout.width == width)
+        return m_layout;
+    const QFontMetrics fm(font());
+    // A number's width is the sum of its digits': figures in a text font are not kerned.
+    int digit[10];
+    for (int d = 0; d < 10; ++d)
+        digit[d] = fm.horizontalAdvance(QChar(u'0' + d));
+    const int gap = fm.horizontalAdvance(QStringLiteral("\u00a0 "));
+    const int line = fm.lineSpacing();
+    Layout l;
+    l.width = width;
+    l.captionAt = QPoint(0, fm.ascent());
+    int x = fm.horizontalAdvance(m_caption), y = 0;
+    auto place = [&](int w) {
+        if (x > 0 && x + w > width) {
+            x = 0;
+            y += line;
+        }
+        l.boxes.push_back(QRect(x, y, w, fm.height()));
+        x += w + gap;
+    };
+    if (m_places.isEmpty()) {
+        place(fm.horizontalAdvance(QStringLiteral("无")));
+    } else {
+        l.boxes.reserve(m_places.size());
+        for (int k : m_places) {
+            int w = 0;
+            for (const QChar c : QString::number(k))
+                w += digit[c.unicode() - u'0'];
+            place(w);
+        }
+    }
+    l.height = y + fm.height();
+    m_layout = std::move(l);
+    return m_layout;
+}
+
+int PlaceLinks::heightForWidth(int width) const {
+    const QMargins m = contentsMargins();
+    return layoutFor(std::max(1, width - m.left() - m.right())).height + m.top() + m.bottom();
+}
+
+QSize PlaceLinks::sizeHint() const {
+    const QMargins m = contentsMargins();
+    const int width = 320;
+    return QSize(width + m.left() + m.right(), heightForWidth(width + m.left() + m.right()));
+}
+
+QSize PlaceLinks::minimumSizeHint() const {
+    const QFontMetrics fm(font());
+    const QMargins m = contentsMargins();
+    return QSize(fm.horizontalAdvance(m_caption) + fm.horizontalAdvance(QStringLiteral("100")) + m.left() + m.right(),
+                 fm.height() + m.top() + m.bottom());
+}
+
+QRect PlaceLinks::placeRect(int place) const {
+    const int i = int(m_places.indexOf(place));
+    if (i < 0)
+        return QRect();
+    const QRect area = contentsRect();
+    return layoutFor(area.width()).boxes[i].translated(area.topLeft());
+}
+
+int PlaceLinks::placeAt(const QPoint& pos) const {
+    if (m_places.isEmpty())
+        return -1;
+    const QRect area = contentsRect();
+    const QVector<QRect>& boxes = layoutFor(area.width()).boxes;
+    const QPoint at = pos - area.topLeft();
+    for (int i = 0; i < boxes.size(); ++i)
+        if (boxes[i].contains(at))
+            return i;
+    return -1;
+}
+
+void PlaceLinks::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect area = contentsRect();
+    const Layout& l = layoutFor(area.width());
+    const QFontMetrics fm(font());
+    p.translate(area.topLeft());
+    p.setPen(palette().color(foregroundRole()));
+    p.drawText(l.captionAt, m_caption);
+    if (m_places.isEmpty()) {
+        p.drawText(l.boxes[0].left(), l.boxes[0].top() + fm.ascent(), QStringLiteral("无"));
+        return;
+    }
+    QFont linkFont = font();
+    linkFont.setUnderline(true);
+    p.setFont(linkFont);
+    p.setPen(palette().color(QPalette::Link));
+    for (int i = 0; i < m_places.size(); ++i)
+        p.drawText(l.boxes[i].left(), l.boxes[i].top() + fm.ascent(), QString::number(m_places[i]));
+    if (hasFocus() && m_chosen >= 0) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = l.boxes[m_chosen].adjusted(-1, 0, 1, 0);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+    }
+}
+
+void PlaceLinks::mouseMoveEvent(QMouseEvent* event) {
+    if (placeAt(event->position().toPoint()) >= 0)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+    QLabel::mouseMoveEvent(event);
+}
+
+void PlaceLinks::mousePressEvent(QMouseEvent* event) {
+    m_pressed = event->button() == Qt::LeftButton ? placeAt(event->position().toPoint()) : -1;
+    event->accept();
+}
+
+void PlaceLinks::mouseReleaseEvent(QMouseEvent* event) {
+    const int i = event->button() == Qt::LeftButton ? placeAt(event->position().toPoint()) : -1;
+    const bool same = i >= 0 && i == m_pressed;
+    m_pressed = -1;
+    event->accept();
+    if (!same)
+        return;
+    m_chosen = i;
+    update();
+    emit activated(m_places[i]);
+}
+
+void PlaceLinks::keyPressEvent(QKeyEvent* event) {
+    if (m_places.isEmpty()) {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    const int last = int(m_places.size()) - 1;
+    int to = m_chosen;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        to = m_chosen <= 0 ? last : m_chosen - 1;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        to = m_chosen >= last ? 0 : m_chosen + 1;
+        break;
+    case Qt::Key_Home:
+        to = 0;
+        break;
+    case Qt::Key_End:
+        to = last;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (m_chosen >= 0)
+            emit activated(m_places[m_chosen]);
+        event->accept();
+        return;
+    default:
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    m_chosen = to;
+    update();
+    event->accept();
+}
+
+void PlaceLinks::focusInEvent(QFocusEvent* event) {
+    if (m_chosen < 0 && !m_places.isEmpty())
+        m_chosen = event->reason() == Qt::BacktabFocusReason ? int(m_places.size()) - 1 : 0;
+    update();
+    QLabel::focusInEvent(event);
+}
+
+void PlaceLinks::focusOutEvent(QFocusEvent* event) {
+    update();
+    QLabel::focusOutEvent(event);
+}
+
+void PlaceLinks::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_layout.width = -1;
+        updateGeometry();
+    }
+    QLabel::changeEvent(event);
+}
 
 ExamSummary::ExamSummary(QWidget* parent) : QDialog(parent, Qt::Tool) {
     setObjectName(QStringLiteral("examSummary"));
@@ -41,12 +241,9 @@ ExamSummary::ExamSummary(QWidget* parent) : QDialog(parent, Qt::Tool) {
         bold.setPointSizeF(bold.pointSizeF() * 1.2);
     scoreLine->setFont(bold);
     auto linkLabel = [this](const char* name) {
-        auto* l = new QLabel(this);
+        auto* l = new PlaceLinks(this);
         l->setObjectName(QLatin1String(name));
-        l->setWordWrap(true);
-        l->setTextFormat(Qt::RichText);
-        l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-        connect(l, &QLabel::linkActivated, this, [this](const QString& link) { emit openQuestion(link.toInt()); });
+        connect(l, &PlaceLinks::activated, this, &ExamSummary::openQuestion);
         return l;
     };
     wrongLinks = linkLabel("summaryWrong");
@@ -83,8 +280,8 @@ void ExamSummary::setResult(int score, bool passed, int secondsUsed, const QList
                            .arg(passed ? QStringLiteral("合格") : QStringLiteral("不合格"), durationText(secondsUsed)));
     if (const QString sheet = passed ? QString() : QStringLiteral("color: rgb(200, 0, 0);"); scoreLine->styleSheet() != sheet)
         scoreLine->setStyleSheet(sheet); // a new sheet re-polishes the label
-    wrongLinks->setText(QStringLiteral("答错 %1 题：").arg(wrong.size()) + links(wrong));
-    unansweredLinks->setText(QStringLiteral("未答 %1 题：").arg(unanswered.size()) + links(unanswered));
+    wrongLinks->setPlaces(QStringLiteral("答错 %1 题：").arg(wrong.size()), wrong);
+    unansweredLinks->setPlaces(QStringLiteral("未答 %1 题：").arg(unanswered.size()), unanswered);
     nextWrongButton->setEnabled(!wrong.isEmpty() || !unanswered.isEmpty());
 }
 

@@ -1,15 +1,69 @@
 #pragma once
 #include <QDialog>
+#include <QLabel>
 #include <QList>
+#include <QRect>
+#include <QVector>
 
 #include "study/Study.h"
 
-class QLabel;
 class QPushButton;
 class QTableWidget;
 
 // Minutes and seconds, "12分05秒".
 QString durationText(int seconds);
+
+// A caption and then paper places as links ("答错 3 题：4  17  58"), wrapped to the width: a
+// click, or Enter on the one chosen with the arrow keys, activates a place. Laid out and hit-
+// tested by hand: as rich text, a paper handed in blank (a hundred links) took longer to lay
+// out and paint than the rest of the hand-in.
+class PlaceLinks : public QLabel {
+    Q_OBJECT
+public:
+    explicit PlaceLinks(QWidget* parent);
+    // No places shows the caption and "无".
+    void setPlaces(const QString& caption, const QList<int>& places);
+    QString caption() const { return m_caption; }
+    const QList<int>& places() const { return m_places; }
+    // Where a place's number is drawn (an empty rectangle for a place not listed).
+    QRect placeRect(int place) const;
+    // The place the keyboard has chosen, 0 for none.
+    int chosen() const { return m_chosen < 0 ? 0 : m_places[m_chosen]; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void activated(int place);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Layout {
+        int width = -1;
+        int height = 0;
+        QPoint captionAt;      // baseline origin of the caption
+        QVector<QRect> boxes;  // one per place, or for "无"
+    };
+    const Layout& layoutFor(int width) const;
+    int placeAt(const QPoint& pos) const;
+
+    QString m_caption;
+    QList<int> m_places;
+    int m_chosen = -1;  // index into m_places
+    int m_pressed = -1; // index pressed with the mouse
+    mutable Layout m_layout;
+};
 
 // What a handed-in paper leaves the learner to act on: the score, the time used, and the wrong
 // and the unanswered questions, each a link that opens it on the paper.
@@ -23,8 +77,8 @@ public:
     const QList<int>& unanswered() const { return m_unanswered; }
 
     QLabel* scoreLine;
-    QLabel* wrongLinks;
-    QLabel* unansweredLinks;
+    PlaceLinks* wrongLinks;
+    PlaceLinks* unansweredLinks;
     QPushButton* nextWrongButton; // 逐题看错题
 
 signals:
