@@ -47,13 +47,15 @@ void readRows(sqlite3* engine, const QString& statement, const QString& name, Da
         QString column = QString::fromUtf8(sqlite3_column_name(raw, i)).remove(QLatin1Char('"'));
         out->fields << column.mid(column.lastIndexOf(QLatin1Char('.')) + 1);
     }
+    Dataset::Row scratch;
     for (;;) {
         const int rc = sqlite3_step(raw);
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
             throw DbError(QString::fromUtf8(sqlite3_errmsg(engine)));
-        Dataset::Row row;
+        Dataset::Row& row = scratch;
+        row.clear();
         for (int i = 0; i < columns; ++i) {
             switch (sqlite3_column_type(raw, i)) {
             case SQLITE_INTEGER:
@@ -78,8 +80,7 @@ void readRows(sqlite3* engine, const QString& statement, const QString& name, Da
             }
             }
         }
-        row.squeeze();
-        out->rows.push_back(std::move(row));
+        out->rows.push_back(row.exactCopy());
     }
 }
 
@@ -93,8 +94,10 @@ void readRows(const QSqlDatabase& db, const QString& statement, const QString& n
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i)
         out->fields << rec.fieldName(i);
+    Dataset::Row scratch;
     while (q.next()) {
-        Dataset::Row row;
+        Dataset::Row& row = scratch;
+        row.clear();
         for (int i = 0; i < rec.count(); ++i) {
             const QVariant v = q.value(i);
             switch (v.typeId()) {
@@ -121,14 +124,26 @@ void readRows(const QSqlDatabase& db, const QString& statement, const QString& n
             }
             }
         }
-        row.squeeze();
-        out->rows.push_back(std::move(row));
+        out->rows.push_back(row.exactCopy());
     }
     if (q.lastError().isValid())
         throw DbError(q.lastError().text());
 }
 
 } // namespace
+
+// Each row is built in one scratch row and kept as an exact copy, one allocation each: rows grown
+// in place and then shrunk left a free gap after every one of them, and with a large bank those
+// gaps, spread over the whole heap, were where the window's own small allocations went.
+void Dataset::Row::clear() {
+    m_bytes.resize(0); // keeps the scratch's capacity
+}
+
+Dataset::Row Dataset::Row::exactCopy() const {
+    Row copy;
+    copy.m_bytes = QByteArray(m_bytes.constData(), m_bytes.size());
+    return copy;
+}
 
 void Dataset::Row::appendNull() {
     m_bytes.append(char(Null));

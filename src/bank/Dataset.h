@@ -73,7 +73,8 @@ public:
         // a BLOB as QByteArray, NULL as a null QString.
         QVariant value(int column) const;
         Kind kind(int column) const;
-        void squeeze() { m_bytes.squeeze(); }
+        void clear();
+        Row exactCopy() const;
 
     private:
         qsizetype offsetOf(int column) const;

@@ -2,7 +2,9 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
+#include <QHash>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -125,6 +127,8 @@ protected:
     }
 
 private:
+    static QColor edgeOver(const QColor& colour);
+
     QString m_text;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QColor m_colour;
@@ -177,17 +181,29 @@ private:
     int m_index = -1;
 };
 
+inline QColor SheetCell::edgeOver(const QColor& colour) {
+    static QHash<QRgb, QRgb> blended; // a handful of cell colours
+    const QRgb key = colour.rgba();
+    auto it = blended.constFind(key);
+    if (it == blended.constEnd()) {
+        QImage dot(1, 1, QImage::Format_RGB32);
+        dot.fill(colour);
+        QPainter p(&dot);
+        p.fillRect(QRect(0, 0, 1, 1), QColor(31, 111, 139, 90));
+        p.end();
+        it = blended.insert(key, dot.pixel(0, 0));
+    }
+    return QColor::fromRgb(it.value());
+}
+
 inline void SheetCell::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect r = rect();
-    p.fillRect(r, m_colour);
-    // The thin edge as four filled strips: the same pixels as a one-pixel outline, which the
-    // raster engine draws with a translucent pen at several times the cost.
-    const QColor edge(31, 111, 139, 90);
-    p.fillRect(QRect(r.left(), r.top(), r.width(), 1), edge);
-    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), edge);
-    p.fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), edge);
-    p.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), edge);
+    // The thin edge is a translucent teal over the cell's colour: that blend, worked out once per
+    // colour by the same engine, fills the whole cell and the colour its inside, the same pixels as
+    // blending four strips at every paint.
+    p.fillRect(r, edgeOver(m_colour));
+    p.fillRect(r.adjusted(1, 1, -1, -1), m_colour);
     if (m_current) {
         p.setPen(QPen(QColor(0x12, 0x48, 0x5b), 2));
         p.drawRect(rect().adjusted(1, 1, -1, -1));

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QStaticText>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QTableWidget>
@@ -129,12 +130,26 @@ void PlaceLinks::paintEvent(QPaintEvent*) {
         p.drawText(l.boxes[0].left(), l.boxes[0].top() + fm.ascent(), QStringLiteral("无"));
         return;
     }
-    QFont linkFont = font();
-    linkFont.setUnderline(true);
-    p.setFont(linkFont);
-    p.setPen(palette().color(QPalette::Link));
-    for (int i = 0; i < m_places.size(); ++i)
-        p.drawText(l.boxes[i].left(), l.boxes[i].top() + fm.ascent(), QString::number(m_places[i]));
+    // The numbers recur from paper to paper: each is laid out once, and underlined by hand.
+    const QColor link = palette().color(QPalette::Link);
+    p.setPen(link);
+    if (m_numberFont != font()) {
+        m_numbers.clear();
+        m_numberFont = font();
+    }
+    const int underlineY = fm.ascent() + fm.underlinePos();
+    const int underlineHeight = std::max(1, fm.lineWidth());
+    for (int i = 0; i < m_places.size(); ++i) {
+        QStaticText& number = m_numbers[m_places[i]];
+        if (number.text().isEmpty()) {
+            number.setText(QString::number(m_places[i]));
+            number.setTextFormat(Qt::PlainText);
+            number.prepare(QTransform(), m_numberFont);
+        }
+        const QRect& box = l.boxes[i];
+        p.drawStaticText(box.topLeft(), number);
+        p.fillRect(QRect(box.left(), box.top() + underlineY, box.width(), underlineHeight), link);
+    }
     if (hasFocus() && m_chosen >= 0) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);

@@ -1,5 +1,8 @@
 #pragma once
 #include <QDialog>
+#include <QFont>
+#include <QHash>
+#include <QStaticText>
 #include <QLabel>
 #include <QList>
 #include <QRect>
@@ -63,6 +66,8 @@ private:
     int m_chosen = -1;  // index into m_places
     int m_pressed = -1; // index pressed with the mouse
     mutable Layout m_layout;
+    QHash<int, QStaticText> m_numbers; // each place's number, laid out
+    QFont m_numberFont;
 };
 
 // What a handed-in paper leaves the learner to act on: the score, the time used, and the wrong
