@@ -11,6 +11,8 @@
 #include <QStaticText>
 #include <QVector>
 
+#include <algorithm>
+
 // A label that reports clicks (answer texts, the status-bar link, answer-sheet cells).
 class ClickLabel : public QLabel {
     Q_OBJECT
@@ -128,6 +130,23 @@ protected:
 
 private:
     static QColor edgeOver(const QColor& colour);
+    void paintLook(QPainter& p);
+    const QImage& look();
+
+    // The cell's last few looks (a colour, outlined or not), each painted once: a paper's start
+    // and hand-in repaint all hundred cells, mostly in looks they have had before.
+    struct Look {
+        QRgb colour = 0;
+        bool current = false;
+        QImage image;
+    };
+    static constexpr int kLooks = 4;
+    Look m_looks[kLooks];
+    int m_lookCount = 0;
+    QString m_lookText; // what the kept looks were painted with
+    QFont m_lookFont;
+    QSize m_lookSize;
+    Qt::Alignment m_lookAlignment;
 
     QString m_text;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
@@ -198,6 +217,44 @@ inline QColor SheetCell::edgeOver(const QColor& colour) {
 
 inline void SheetCell::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    // A kept look is this cell's own pixels; a scaled screen paints afresh.
+    if (p.device()->devicePixelRatio() != 1.0 || !p.transform().isIdentity()) {
+        paintLook(p);
+        return;
+    }
+    p.drawImage(0, 0, look());
+}
+
+inline const QImage& SheetCell::look() {
+    if (m_lookText != m_text || m_lookFont != font() || m_lookSize != size() || m_lookAlignment != m_alignment) {
+        m_lookCount = 0;
+        m_lookText = m_text;
+        m_lookFont = font();
+        m_lookSize = size();
+        m_lookAlignment = m_alignment;
+    }
+    const QRgb colour = m_colour.rgba();
+    int i = 0;
+    while (i < m_lookCount && !(m_looks[i].colour == colour && m_looks[i].current == m_current))
+        ++i;
+    if (i == m_lookCount) {
+        // Not kept: paint it, in place of the look used longest ago.
+        i = std::min(m_lookCount, kLooks - 1);
+        m_lookCount = std::min(m_lookCount + 1, kLooks);
+        Look& fresh = m_looks[i];
+        fresh.colour = colour;
+        fresh.current = m_current;
+        if (fresh.image.size() != size())
+            fresh.image = QImage(size(), QImage::Format_RGB32);
+        QPainter p(&fresh.image);
+        paintLook(p);
+    }
+    // The most recent first.
+    std::rotate(m_looks, m_looks + i, m_looks + i + 1);
+    return m_looks[0].image;
+}
+
+inline void SheetCell::paintLook(QPainter& p) {
     const QRect r = rect();
     // The thin edge is a translucent teal over the cell's colour: that blend, worked out once per
     // colour by the same engine, fills the whole cell and the colour its inside, the same pixels as
