@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 
 class QApplication;
 class QIcon;
@@ -16,3 +17,11 @@ void initSkinResources();
 QIcon skinIcon(const QString& name);
 // The About dialog's background at its size, sharp at the given screen density.
 QPixmap aboutBackground(double devicePixelRatio);
+
+// The style sheet's plain backgrounds the window's buttons stand on (qinglan.qss: the question
+// group, the framed panels, the clock panel).
+namespace skincolour {
+inline const QColor kGroup{0xff, 0xff, 0xff};
+inline const QColor kPanel{0xf4, 0xf9, 0xfb};
+inline const QColor kClockPanel{0xff, 0xff, 0xff};
+} // namespace skincolour

@@ -1,7 +1,12 @@
 #include "TestSupport.h"
 #include "app/ClockText.h"
 #include "app/mainwindow/MainForm.h"
+#include "skin/Backdrop.h"
+#include "skin/Skin.h"
 
+#include <QScopeGuard>
+#include <QScreen>
+#include <QStyleFactory>
 #include <QtTest>
 
 class TestMainWindow : public QObject {
@@ -58,6 +63,61 @@ private slots:
         else if (auto* e = qobject_cast<QLineEdit*>(w))
             shown = e->text();
         QCOMPARE(shown, text);
+    }
+
+    // The buttons pressed most stand on a plain panel and repaint alone: what reaches the screen
+    // as one is pressed and released is what the window looks like without that, repainted
+    // whole. A button moved onto a panel's border goes back to being painted over its panels.
+    void aPressedButtonRepaintsAloneWithTheSamePixels() {
+        // In the program's own look: the colours under the buttons are the style sheet's.
+        const QString styleName = qApp->style()->name();
+        const QFont font = qApp->font();
+        applySkin(*qApp);
+        const auto restore = qScopeGuard([&] {
+            qApp->setStyleSheet(QString());
+            qApp->setStyle(QStyleFactory::create(styleName));
+            qApp->setFont(font);
+            ButtonBackdrop::setEnabledForTests(true);
+        });
+        StartedApp app(120);
+        MainForm* f = app.form;
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        auto onScreen = [f] {
+            QApplication::processEvents();
+            return f->screen()->grabWindow(f->winId()).toImage();
+        };
+        // The window as it looks with every button painted over its panels, repainted whole.
+        auto truth = [&] {
+            ButtonBackdrop::setEnabledForTests(false);
+            f->repaint();
+            const QImage whole = onScreen();
+            ButtonBackdrop::setEnabledForTests(true);
+            return whole;
+        };
+        auto check = [&](QPushButton* b, bool alone) {
+            QVERIFY2(b->isVisible(), qPrintable(b->objectName()));
+            QVERIFY2(b->testAttribute(Qt::WA_OpaquePaintEvent) == alone, qPrintable(b->objectName()));
+            QTest::qWait(50); // what a change of mode shows later has been shown
+            f->repaint();
+            QTest::mousePress(b, Qt::LeftButton);
+            const QImage pressed = onScreen();
+            QVERIFY2(pressed == truth(), qPrintable(b->objectName() + QStringLiteral(" pressed")));
+            QTest::mouseRelease(b, Qt::LeftButton);
+            const QImage released = onScreen();
+            QVERIFY2(released == truth(), qPrintable(b->objectName() + QStringLiteral(" released")));
+        };
+        for (QPushButton* b : {f->bsSkinButton3, f->KeyA, f->add_button})
+            check(b, true);
+        f->findChild<QAction*>(QStringLiteral("N6"))->trigger();
+        for (QPushButton* b : {f->bsSkinButton9, f->bsSkinButton8})
+            check(b, true);
+        app.setOption("bsSkinCheckRadioBox9", false);
+        check(f->bsSkinButton7, true);
+        // On the answer panel's border: painted over the panels again.
+        f->findChild<QAction*>(QStringLiteral("N2"))->trigger();
+        f->bsSkinButton3->move(f->bsSkinButton3->x(), 0);
+        check(f->bsSkinButton3, false);
     }
 
     void windowAndTabs() {

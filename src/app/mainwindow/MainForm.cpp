@@ -12,6 +12,7 @@
 #include "app/mainwindow/StudyTools.h"
 #include "bank/Catalogue.h"
 #include "bank/DataModule.h"
+#include "skin/Backdrop.h"
 #include "skin/ErrorDisplay.h"
 #include "skin/Skin.h"
 
@@ -147,6 +148,13 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     buildLearning();
 
     wireHandlers();
+    // The buttons pressed most repaint alone when pressed, released or hovered.
+    for (QPushButton* b : {KeyA, KeyB, KeyC, KeyD, bsSkinButton1, bsSkinButton2, bsSkinButton3, bsSkinButton4,
+                           bsSkinButton5, bsSkinButton6})
+        ButtonBackdrop::install(b, skincolour::kPanel);
+    for (QPushButton* b : {bsSkinButton8, bsSkinButton9, bsSkinButton10, bsSkinButton11, add_button, Del_button})
+        ButtonBackdrop::install(b, skincolour::kGroup);
+    ButtonBackdrop::install(bsSkinButton7, skincolour::kClockPanel);
     m_studyTools = new StudyTools(this);
     resize(716, 460);
     FormCreate();

@@ -1,0 +1,35 @@
+#pragma once
+#include <QColor>
+#include <QObject>
+#include <QWidget>
+
+
+// A button standing on a panel's or a group's plain background, clear of its frame and of other
+// widgets, is painted as opaque: it first fills its own rectangle with that background's colour,
+// then paints itself over it as before. Pressing, releasing or hovering it then repaints the
+// button alone instead of every panel beneath it, whose rounded borders the style sheet strokes
+// again at each repaint. The pixels are the same. Wherever else it stands (moved near a border,
+// over another widget) it is left to Qt's usual painting.
+class ButtonBackdrop : public QObject {
+public:
+    // under: the style sheet's background colour of the panel or group the button stands on.
+    static void install(QWidget* button, const QColor& under);
+
+    // Off: buttons paint as if none were installed (the look they must match, for tests).
+    static void setEnabledForTests(bool on);
+
+    // Whether the widget stands clear of the frame of the first styled panel under it and of any
+    // widget painted before it.
+    static bool standsClear(const QWidget* widget);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ButtonBackdrop(QWidget* button, const QColor& under);
+    ~ButtonBackdrop() override;
+    void place(QWidget* button);
+
+    QColor m_colour;
+    bool m_plain = false;
+};
