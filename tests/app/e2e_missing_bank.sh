@@ -30,7 +30,8 @@ if [ ! -s "$root/display" ]; then
     exit 1
 fi
 export DISPLAY=":$(cat "$root/display")"
-for _ in $(seq 50); do timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+SECONDS=0
+while [ "$SECONDS" -lt 10 ]; do timeout 2 xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
 TMPDIR="$root/tmp" "$root/app/qinglan" >"$root/program.log" 2>&1 &
 pid=$!
