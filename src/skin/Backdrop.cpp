@@ -89,7 +89,6 @@ bool ButtonBackdrop::standsClear(const QWidget* widget) {
 
 void ButtonBackdrop::place(QWidget* button) {
     const bool plain = g_enabled && button->isVisible() && standsClear(button);
-    m_plain = plain;
     if (button->testAttribute(Qt::WA_OpaquePaintEvent) != plain)
         button->setAttribute(Qt::WA_OpaquePaintEvent, plain);
 }
@@ -100,7 +99,7 @@ bool ButtonBackdrop::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Paint:
         // Where it stands may have changed since it was placed (a sibling shown under it):
         // then this paint falls back to what Qt painted beneath, and so do the next ones.
-        if (m_plain) {
+        if (button->testAttribute(Qt::WA_OpaquePaintEvent)) {
             if (standsClear(button)) {
                 QPainter p(button);
                 p.fillRect(button->rect(), m_colour);

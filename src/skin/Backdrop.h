@@ -31,5 +31,4 @@ private:
     void place(QWidget* button);
 
     QColor m_colour;
-    bool m_plain = false;
 };
