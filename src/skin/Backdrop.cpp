@@ -4,8 +4,14 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QList>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QStyle>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 // Clear of a styled panel's border (at most 2 px here) and of its rounded corners (radius at most
@@ -16,9 +22,23 @@ constexpr int kGroupTitle = 22;
 bool g_enabled = true;
 QList<ButtonBackdrop*> g_all;
 
+// The option QPushButton's own paint builds (its initStyleOption is protected).
+struct OptionOf : QPushButton {
+    using QPushButton::initStyleOption;
+};
+struct PaintOf : QPushButton {
+    using QPushButton::paintEvent;
+};
+
+bool sameLook(const QStyleOptionButton& a, const QStyleOptionButton& b) {
+    return a.state == b.state && a.direction == b.direction && a.rect == b.rect && a.features == b.features &&
+           a.text == b.text && a.iconSize == b.iconSize && a.icon.cacheKey() == b.icon.cacheKey() &&
+           a.styleObject == b.styleObject && a.palette == b.palette;
+}
+
 bool clearOfFrame(const QWidget* panel, const QRect& r) {
-    const QRect inner = panel->rect().adjusted(kEdge, qobject_cast<const QGroupBox*>(panel) ? kGroupTitle : kEdge,
-                                               -kEdge, -kEdge);
+    const QRect inner =
+        panel->rect().adjusted(kEdge, qobject_cast<const QGroupBox*>(panel) ? kGroupTitle : kEdge, -kEdge, -kEdge);
     if (!inner.contains(r))
         return false;
     const QRect all = panel->rect();
@@ -101,6 +121,8 @@ bool ButtonBackdrop::eventFilter(QObject* watched, QEvent* event) {
         // then this paint falls back to what Qt painted beneath, and so do the next ones.
         if (button->testAttribute(Qt::WA_OpaquePaintEvent)) {
             if (standsClear(button)) {
+                if (paintKept(button, static_cast<QPaintEvent*>(event)))
+                    return true;
                 QPainter p(button);
                 p.fillRect(button->rect(), m_colour);
             } else {
@@ -110,17 +132,75 @@ bool ButtonBackdrop::eventFilter(QObject* watched, QEvent* event) {
             }
         }
         break;
+    case QEvent::StyleChange:
+    case QEvent::PaletteChange:
+    case QEvent::FontChange:
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::ApplicationFontChange:
+    case QEvent::DynamicPropertyChange:
+    case QEvent::LayoutDirectionChange:
+    case QEvent::Polish:
+        // Drawn from another rule, palette or font now.
+        m_lookCount = 0;
+        place(button);
+        break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
     case QEvent::Hide:
     case QEvent::ParentChange:
-    case QEvent::Polish:
-    case QEvent::StyleChange:
         place(button);
         break;
     default:
         break;
     }
     return false;
+}
+
+// Paints a push button that stands clear: from a kept image of its look if it has one, else as
+// it paints itself, keeping what that put on the device for the next time. The image is the
+// device's own pixels rather than a fresh drawing: the style sheet's gradients round differently
+// at another offset. False for what is painted the usual way: another kind of widget, a part of
+// the button only, a scaled or unusual device.
+bool ButtonBackdrop::paintKept(QWidget* widget, QPaintEvent* event) {
+    auto* button = qobject_cast<QPushButton*>(widget);
+    const QRect all = widget->rect();
+    if (!button || event->region().rectCount() != 1 || !event->rect().contains(all))
+        return false;
+    QPainter p(button);
+    const QTransform at = p.deviceTransform();
+    QPaintDevice* device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+    if (at.type() > QTransform::TxTranslate || at.dx() != int(at.dx()) || at.dy() != int(at.dy()) || !device ||
+        device->devType() != QInternal::Image || device->devicePixelRatio() != 1.0)
+        return false;
+    const QPoint offset(int(at.dx()), int(at.dy()));
+    QStyleOptionButton option;
+    (button->*&OptionOf::initStyleOption)(&option);
+    const QFont font = button->font();
+    int i = 0;
+    while (i < m_lookCount &&
+           !(m_looks[i].offset == offset && m_looks[i].font == font && sameLook(m_looks[i].option, option)))
+        ++i;
+    if (i < m_lookCount) {
+        std::rotate(m_looks, m_looks + i, m_looks + i + 1); // the most recent first
+        p.drawImage(0, 0, m_looks[0].image);
+        return true;
+    }
+    // New: painted as usual over the panel's colour, then kept in place of the look used longest ago.
+    p.fillRect(all, m_colour);
+    p.end();
+    (button->*&PaintOf::paintEvent)(event);
+    const QRect onDevice = all.translated(offset);
+    const auto* image = static_cast<const QImage*>(device);
+    if (!image->rect().contains(onDevice))
+        return true;
+    i = std::min(m_lookCount, kLooks - 1);
+    m_lookCount = std::min(m_lookCount + 1, kLooks);
+    Look& fresh = m_looks[i];
+    fresh.option = option;
+    fresh.font = font;
+    fresh.offset = offset;
+    fresh.image = image->copy(onDevice);
+    std::rotate(m_looks, m_looks + i, m_looks + i + 1);
+    return true;
 }

@@ -1,8 +1,9 @@
 #pragma once
 #include <QColor>
+#include <QImage>
 #include <QObject>
+#include <QStyleOptionButton>
 #include <QWidget>
-
 
 // A button standing on a panel's or a group's plain background, clear of its frame and of other
 // widgets, is painted as opaque: it first fills its own rectangle with that background's colour,
@@ -10,6 +11,10 @@
 // button alone instead of every panel beneath it, whose rounded borders the style sheet strokes
 // again at each repaint. The pixels are the same. Wherever else it stands (moved near a border,
 // over another widget) it is left to Qt's usual painting.
+//
+// A push button standing clear also keeps its last few looks as images, each the pixels its own
+// paint left on the screen: a press, a release or a change of page then draws a kept image
+// instead of stroking the style sheet's rounded border and gradient again.
 class ButtonBackdrop : public QObject {
 public:
     // under: the style sheet's background colour of the panel or group the button stands on.
@@ -29,6 +34,18 @@ private:
     ButtonBackdrop(QWidget* button, const QColor& under);
     ~ButtonBackdrop() override;
     void place(QWidget* button);
+    bool paintKept(QWidget* button, QPaintEvent* event);
 
+    // What a push button's pixels are drawn from, besides the style sheet's rule for it (a change
+    // of that reaches the button as an event, and the kept looks go).
+    struct Look {
+        QStyleOptionButton option;
+        QFont font;
+        QPoint offset; // on the device: the pixels are the device's own
+        QImage image;
+    };
+    static constexpr int kLooks = 4;
+    Look m_looks[kLooks];
+    int m_lookCount = 0;
     QColor m_colour;
 };

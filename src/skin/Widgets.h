@@ -12,6 +12,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <utility>
 
 // A label that reports clicks (answer texts, the status-bar link, answer-sheet cells).
 class ClickLabel : public QLabel {
@@ -70,6 +71,8 @@ private:
 // round of rule matching when it is polished.
 class SheetCell : public QWidget {
     Q_OBJECT
+    friend class SheetGround;
+
 public:
     using QWidget::QWidget;
     QString text() const { return m_text; }
@@ -148,6 +151,10 @@ private:
     QSize m_lookSize;
     Qt::Alignment m_lookAlignment;
 
+    // Set when the ground has drawn this cell on that device in the paint under way: the cell's
+    // own paint event that follows then has nothing to do.
+    QPaintDevice* m_drawnOn = nullptr;
+
     QString m_text;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QColor m_colour;
@@ -156,6 +163,33 @@ private:
     QFont m_numberFont;
     QRect m_numberRect;
     QPointF m_numberAt;
+};
+
+// The answer sheet's ground: the panel's plain colour between the cells, and the cells
+// themselves, drawn in one pass. Opaque, so repainting a cell stops here instead of reaching the
+// panel's rounded border and every widget beneath it; and a hundred cells cost one painter
+// rather than a hundred. The cells stay widgets (clicks, names, their own painting when drawn
+// anywhere else, as by grab()). Clicks pass through to the panel as before.
+class SheetGround : public QWidget {
+public:
+    SheetGround(const QColor& colour, QWidget* parent) : QWidget(parent), m_colour(colour) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    bool event(QEvent* e) override {
+        // No rule of the style sheet is for it (as for the cells).
+        if (e->type() == QEvent::Polish) {
+            setAttribute(Qt::WA_WState_Polished);
+            return true;
+        }
+        return QWidget::event(e);
+    }
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QColor m_colour;
 };
 
 // A named list of pictures, as the tab strip and the answer mark use them.
@@ -216,6 +250,10 @@ inline QColor SheetCell::edgeOver(const QColor& colour) {
 }
 
 inline void SheetCell::paintEvent(QPaintEvent*) {
+    QPaintDevice* drawnOn = std::exchange(m_drawnOn, nullptr);
+    QPoint offset;
+    if (drawnOn && redirected(&offset) == drawnOn)
+        return;
     QPainter p(this);
     // A kept look is this cell's own pixels; a scaled screen paints afresh.
     if (p.device()->devicePixelRatio() != 1.0 || !p.transform().isIdentity()) {
@@ -276,4 +314,29 @@ inline void SheetCell::paintLook(QPainter& p) {
     p.setFont(m_numberFont);
     p.setPen(QColor(0x1c, 0x35, 0x40)); // the labels' text colour of the style sheet
     p.drawStaticText(m_numberAt, m_number);
+}
+
+inline void SheetGround::paintEvent(QPaintEvent* e) {
+    QPainter p(this);
+    p.fillRect(rect(), m_colour);
+    // A scaled screen: each cell paints itself afresh.
+    QPoint offset;
+    QPaintDevice* device = redirected(&offset);
+    if (!device || p.device()->devicePixelRatio() != 1.0 || !p.transform().isIdentity())
+        return;
+    const QRegion& region = e->region();
+    // The cells are the ground's siblings, above it.
+    for (QObject* sibling : parentWidget()->children()) {
+        auto* cell = qobject_cast<SheetCell*>(sibling);
+        if (!cell)
+            continue;
+        cell->m_drawnOn = nullptr;
+        if (!cell->isVisible())
+            continue;
+        const QRect at = cell->geometry().translated(-pos());
+        if (!region.intersects(at))
+            continue;
+        p.drawImage(at.topLeft(), cell->look());
+        cell->m_drawnOn = device;
+    }
 }

@@ -112,12 +112,76 @@ private slots:
         f->findChild<QAction*>(QStringLiteral("N6"))->trigger();
         for (QPushButton* b : {f->bsSkinButton9, f->bsSkinButton8})
             check(b, true);
+        // A button keeps the looks it has had: a change of what it shows, of its state or of
+        // its rule is drawn anew, never from a kept look.
+        QPushButton* b = f->bsSkinButton8;
+        QVERIFY(b->isVisible());
+        const auto same = [&](const char* what) {
+            f->update();
+            const QImage shown = onScreen();
+            QVERIFY2(shown == truth(), what);
+        };
+        b->setText(QStringLiteral("Z"));
+        same("new text");
+        b->setEnabled(false);
+        same("disabled");
+        b->setEnabled(true);
+        b->setFocus();
+        same("focused");
+        b->setStyleSheet(QStringLiteral("border-radius: 0;"));
+        same("own rule");
+        b->setStyleSheet(QString());
+        same("rule removed");
         app.setOption("bsSkinCheckRadioBox9", false);
         check(f->bsSkinButton7, true);
         // On the answer panel's border: painted over the panels again.
         f->findChild<QAction*>(QStringLiteral("N2"))->trigger();
         f->bsSkinButton3->move(f->bsSkinButton3->x(), 0);
         check(f->bsSkinButton3, false);
+    }
+
+    // The answer sheet's ground draws the cells in its own pass: what reaches the screen is what
+    // the cells paint themselves over the panel, with the ground hidden. The same after answers,
+    // a move of the outline and a click on a cell, each of which repaints part of the sheet.
+    void theSheetDrawnByItsGroundLooksAsTheCellsThemselves() {
+        const QString styleName = qApp->style()->name();
+        const QFont font = qApp->font();
+        applySkin(*qApp);
+        const auto restore = qScopeGuard([&] {
+            qApp->setStyleSheet(QString());
+            qApp->setStyle(QStyleFactory::create(styleName));
+            qApp->setFont(font);
+        });
+        StartedApp app(120);
+        MainForm* f = app.form;
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        auto* ground = f->Test_Panel->findChild<QWidget*>(QStringLiteral("sheetGround"));
+        QVERIFY(ground);
+        const auto sheet = [f] {
+            QApplication::processEvents();
+            const QRect r(f->Test_Panel->mapTo(f, QPoint()), f->Test_Panel->size());
+            return f->screen()->grabWindow(f->winId()).toImage().copy(r);
+        };
+        const auto compare = [&](const char* when) {
+            const QImage drawn = sheet();
+            ground->hide();
+            f->repaint();
+            const QImage themselves = sheet();
+            ground->show();
+            QVERIFY2(drawn == themselves, when);
+        };
+        f->findChild<QAction*>(QStringLiteral("N6"))->trigger();
+        compare("a new paper");
+        for (int k = 0; k < 3; ++k)
+            QTest::mouseClick(f->bsSkinButton8, Qt::LeftButton);
+        compare("three answers");
+        QTest::mouseClick(f->Test_Label[40], Qt::LeftButton);
+        compare("a cell clicked");
+        // A cell grabbed alone paints itself in full.
+        const QImage alone = f->Test_Label[40]->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage onSheet = sheet().copy(f->Test_Label[40]->geometry()).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(alone, onSheet);
     }
 
     void windowAndTabs() {
@@ -196,8 +260,8 @@ private slots:
             return out;
         };
         QCOMPARE(f->N1->title(), QStringLiteral("考试练习"));
-        QCOMPARE(names(f->N1), QStringList({"N2", "N3", "N4", "resumeAction", "favouritesAction", "searchAction", "-N5", "N6",
-                                             "N7", "historyAction", "-N8", "N9"}));
+        QCOMPARE(names(f->N1), QStringList({"N2", "N3", "N4", "resumeAction", "favouritesAction", "searchAction", "-N5",
+                                            "N6", "N7", "historyAction", "-N8", "N9"}));
         QCOMPARE(f->N10->title(), QStringLiteral("文档资料"));
         QCOMPARE(names(f->N10), QStringList({"N11", "N12", "-N13", "N14"}));
         QCOMPARE(f->N18->title(), QStringLiteral("设置"));

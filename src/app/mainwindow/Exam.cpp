@@ -7,6 +7,8 @@
 #include "practice/ErrorBook.h"
 #include "skin/ErrorDisplay.h"
 #include "skin/MessageDialog.h"
+#include "skin/Skin.h"
+#include "skin/Widgets.h"
 
 #include <QCoreApplication>
 
@@ -19,6 +21,10 @@ QColor cellColour(exam::Cell cell) {
 
 void MainForm::GET_100_TEST() {
     QCoreApplication::processEvents();
+    // Under the cells: the panel's colour between them, and the cells drawn in one pass.
+    m_sheetGround = new SheetGround(skincolour::kPanel, Test_Panel);
+    m_sheetGround->setObjectName(QStringLiteral("sheetGround"));
+    m_sheetGround->setGeometry(2, 2, 24 * 25 - 1, 24 * 4 - 1);
     for (int n = 1; n <= 100; ++n) {
         auto* cell = new SheetCell(Test_Panel);
         QCoreApplication::processEvents();
@@ -44,7 +50,7 @@ void MainForm::paintAllCells() {
     for (int k = 1; k <= 100; ++k)
         changed = Test_Label[k]->setColourUnpainted(cellColour(m_paper.cell(k))) || changed;
     if (changed)
-        Test_Panel->update();
+        m_sheetGround->update();
 }
 
 void MainForm::N6Click() {

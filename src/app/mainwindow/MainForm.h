@@ -13,9 +13,9 @@
 #include <QTimer>
 #include <memory>
 
+#include "app/mainwindow/PictureLoader.h"
 #include "bank/BankStore.h"
 #include "bank/DataSource.h"
-#include "app/mainwindow/PictureLoader.h"
 #include "exam/ExamPaper.h"
 #include "files/FolderLock.h"
 #include "practice/Mode.h"
@@ -167,6 +167,7 @@ public:
 
     // Mock exam.
     SheetCell* Test_Label[101] = {};
+    SheetGround* m_sheetGround = nullptr; // under the cells, and draws them
     void GET_100_TEST();
     void KEY_II(QObject* sender);
     void Goto_Test(int k);
@@ -212,7 +213,7 @@ public:
     QFrame* explanationPanel = nullptr;
     QLabel* explanationBasis = nullptr;
     QLabel* explanationText = nullptr;
-    QAction* historyAction = nullptr; // 考试练习 › 成绩记录
+    QAction* historyAction = nullptr;  // 考试练习 › 成绩记录
     QLabel* chapterProgress = nullptr; // beside the chapter list
     ExamSummary* examSummary = nullptr;
     ExamHistoryWindow* examHistory = nullptr;
