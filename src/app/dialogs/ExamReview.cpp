@@ -10,7 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QStaticText>
+#include <QRawFont>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QTableWidget>
@@ -35,6 +35,7 @@ void PlaceLinks::setPlaces(const QString& caption, const QList<int>& places) {
     m_places = places;
     m_chosen = m_pressed = -1;
     m_layout.width = -1;
+    m_numbersWidth = -1;
     unsetCursor();
     updateGeometry();
     update();
@@ -130,26 +131,37 @@ void PlaceLinks::paintEvent(QPaintEvent*) {
         p.drawText(l.boxes[0].left(), l.boxes[0].top() + fm.ascent(), QStringLiteral("无"));
         return;
     }
-    // The numbers recur from paper to paper: each is laid out once, and underlined by hand.
+    // The numbers are the ten digits' glyphs, set once per layout at their places and drawn in one
+    // call; underlined by hand.
     const QColor link = palette().color(QPalette::Link);
     p.setPen(link);
-    if (m_numberFont != font()) {
-        m_numbers.clear();
+    if (m_numberFont != font() || m_numbersWidth != l.width) {
         m_numberFont = font();
+        m_numbersWidth = l.width;
+        const QRawFont raw = QRawFont::fromFont(m_numberFont);
+        const QVector<quint32> digits = raw.glyphIndexesForString(QStringLiteral("0123456789"));
+        const QVector<QPointF> advances = raw.advancesForGlyphIndexes(digits);
+        QVector<quint32> glyphs;
+        QVector<QPointF> at;
+        for (int i = 0; i < m_places.size(); ++i) {
+            QPointF pen(l.boxes[i].left(), l.boxes[i].top() + fm.ascent());
+            for (const QChar c : QString::number(m_places[i])) {
+                const int d = c.unicode() - u'0';
+                glyphs << digits[d];
+                at << pen;
+                pen += advances[d];
+            }
+        }
+        m_numbers = QGlyphRun();
+        m_numbers.setRawFont(raw);
+        m_numbers.setGlyphIndexes(glyphs);
+        m_numbers.setPositions(at);
     }
+    p.drawGlyphRun(QPointF(0, 0), m_numbers);
     const int underlineY = fm.ascent() + fm.underlinePos();
     const int underlineHeight = std::max(1, fm.lineWidth());
-    for (int i = 0; i < m_places.size(); ++i) {
-        QStaticText& number = m_numbers[m_places[i]];
-        if (number.text().isEmpty()) {
-            number.setText(QString::number(m_places[i]));
-            number.setTextFormat(Qt::PlainText);
-            number.prepare(QTransform(), m_numberFont);
-        }
-        const QRect& box = l.boxes[i];
-        p.drawStaticText(box.topLeft(), number);
+    for (const QRect& box : l.boxes)
         p.fillRect(QRect(box.left(), box.top() + underlineY, box.width(), underlineHeight), link);
-    }
     if (hasFocus() && m_chosen >= 0) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
@@ -236,6 +248,7 @@ void PlaceLinks::focusOutEvent(QFocusEvent* event) {
 void PlaceLinks::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         m_layout.width = -1;
+        m_numbersWidth = -1;
         updateGeometry();
     }
     QLabel::changeEvent(event);
@@ -293,7 +306,8 @@ void ExamSummary::setResult(int score, bool passed, int secondsUsed, const QList
     scoreLine->setText(QStringLiteral("%1 分 · %2 · 用时 %3")
                            .arg(score)
                            .arg(passed ? QStringLiteral("合格") : QStringLiteral("不合格"), durationText(secondsUsed)));
-    if (const QString sheet = passed ? QString() : QStringLiteral("color: rgb(200, 0, 0);"); scoreLine->styleSheet() != sheet)
+    if (const QString sheet = passed ? QString() : QStringLiteral("color: rgb(200, 0, 0);");
+        scoreLine->styleSheet() != sheet)
         scoreLine->setStyleSheet(sheet); // a new sheet re-polishes the label
     wrongLinks->setPlaces(QStringLiteral("答错 %1 题：").arg(wrong.size()), wrong);
     unansweredLinks->setPlaces(QStringLiteral("未答 %1 题：").arg(unanswered.size()), unanswered);

@@ -1,8 +1,8 @@
 #pragma once
 #include <QDialog>
 #include <QFont>
+#include <QGlyphRun>
 #include <QHash>
-#include <QStaticText>
 #include <QLabel>
 #include <QList>
 #include <QRect>
@@ -55,8 +55,8 @@ private:
     struct Layout {
         int width = -1;
         int height = 0;
-        QPoint captionAt;      // baseline origin of the caption
-        QVector<QRect> boxes;  // one per place, or for "无"
+        QPoint captionAt;     // baseline origin of the caption
+        QVector<QRect> boxes; // one per place, or for "无"
     };
     const Layout& layoutFor(int width) const;
     int placeAt(const QPoint& pos) const;
@@ -66,7 +66,9 @@ private:
     int m_chosen = -1;  // index into m_places
     int m_pressed = -1; // index pressed with the mouse
     mutable Layout m_layout;
-    QHash<int, QStaticText> m_numbers; // each place's number, laid out
+    // Every number's glyphs at their places, drawn in one call; for the layout of that width.
+    QGlyphRun m_numbers;
+    int m_numbersWidth = -1;
     QFont m_numberFont;
 };
 
