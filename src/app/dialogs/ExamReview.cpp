@@ -71,8 +71,11 @@ const PlaceLinks::Layout& PlaceLinks::layoutFor(int width) const {
         l.boxes.reserve(m_places.size());
         for (int k : m_places) {
             int w = 0;
-            for (const QChar c : QString::number(k))
-                w += digit[c.unicode() - u'0'];
+            for (int rest = std::max(k, 0);; rest /= 10) {
+                w += digit[rest % 10];
+                if (rest < 10)
+                    break;
+            }
             place(w);
         }
     }
