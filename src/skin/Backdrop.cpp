@@ -163,7 +163,8 @@ bool ButtonBackdrop::eventFilter(QObject* watched, QEvent* event) {
 // at another offset. False for what is painted the usual way: another kind of widget, a part of
 // the button only, a scaled or unusual device.
 bool ButtonBackdrop::paintKept(QWidget* widget, QPaintEvent* event) {
-    auto* button = qobject_cast<QPushButton*>(widget);
+    // A push button exactly: a subclass may paint itself otherwise.
+    auto* button = widget->metaObject() == &QPushButton::staticMetaObject ? static_cast<QPushButton*>(widget) : nullptr;
     const QRect all = widget->rect();
     if (!button || event->region().rectCount() != 1 || !event->rect().contains(all))
         return false;
