@@ -319,11 +319,10 @@ inline void SheetCell::paintLook(QPainter& p) {
 inline void SheetGround::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     p.fillRect(rect(), m_colour);
-    // A scaled screen: each cell paints itself afresh.
+    // On a scaled screen each cell paints itself afresh.
     QPoint offset;
     QPaintDevice* device = redirected(&offset);
-    if (!device || p.device()->devicePixelRatio() != 1.0 || !p.transform().isIdentity())
-        return;
+    const bool draw = device && p.device()->devicePixelRatio() == 1.0 && p.transform().isIdentity();
     const QRegion& region = e->region();
     // The cells are the ground's siblings, above it.
     for (QObject* sibling : parentWidget()->children()) {
@@ -331,7 +330,7 @@ inline void SheetGround::paintEvent(QPaintEvent* e) {
         if (!cell)
             continue;
         cell->m_drawnOn = nullptr;
-        if (!cell->isVisible())
+        if (!draw || !cell->isVisible())
             continue;
         const QRect at = cell->geometry().translated(-pos());
         if (!region.intersects(at))
