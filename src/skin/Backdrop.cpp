@@ -11,7 +11,7 @@
 #include <QStyle>
 #include <QWidget>
 
-#include <algorithm>
+#include <utility>
 
 namespace {
 // Clear of a styled panel's border (at most 2 px here) and of its rounded corners (radius at most
@@ -141,7 +141,7 @@ bool ButtonBackdrop::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::LayoutDirectionChange:
     case QEvent::Polish:
         // Drawn from another rule, palette or font now.
-        m_lookCount = 0;
+        m_looks.clear();
         place(button);
         break;
     case QEvent::Move:
@@ -174,34 +174,23 @@ bool ButtonBackdrop::paintKept(QWidget* widget, QPaintEvent* event) {
     if (at.type() > QTransform::TxTranslate || at.dx() != int(at.dx()) || at.dy() != int(at.dy()) || !device ||
         device->devType() != QInternal::Image || device->devicePixelRatio() != 1.0)
         return false;
-    const QPoint offset(int(at.dx()), int(at.dy()));
-    QStyleOptionButton option;
-    (button->*&OptionOf::initStyleOption)(&option);
-    const QFont font = button->font();
-    int i = 0;
-    while (i < m_lookCount &&
-           !(m_looks[i].offset == offset && m_looks[i].font == font && sameLook(m_looks[i].option, option)))
-        ++i;
-    if (i < m_lookCount) {
-        std::rotate(m_looks, m_looks + i, m_looks + i + 1); // the most recent first
-        p.drawImage(0, 0, m_looks[0].image);
+    Look key;
+    key.offset = QPoint(int(at.dx()), int(at.dy()));
+    key.font = button->font();
+    (button->*&OptionOf::initStyleOption)(&key.option);
+    if (const QImage* kept = m_looks.find([&](const Look& k) {
+            return k.offset == key.offset && k.font == key.font && sameLook(k.option, key.option);
+        })) {
+        p.drawImage(0, 0, *kept);
         return true;
     }
-    // New: painted as usual over the panel's colour, then kept in place of the look used longest ago.
+    // New: painted as usual over the panel's colour, then kept.
     p.fillRect(all, m_colour);
     p.end();
     (button->*&PaintOf::paintEvent)(event);
-    const QRect onDevice = all.translated(offset);
+    const QRect onDevice = all.translated(key.offset);
     const auto* image = static_cast<const QImage*>(device);
-    if (!image->rect().contains(onDevice))
-        return true;
-    i = std::min(m_lookCount, kLooks - 1);
-    m_lookCount = std::min(m_lookCount + 1, kLooks);
-    Look& fresh = m_looks[i];
-    fresh.option = option;
-    fresh.font = font;
-    fresh.offset = offset;
-    fresh.image = image->copy(onDevice);
-    std::rotate(m_looks, m_looks + i, m_looks + i + 1);
+    if (image->rect().contains(onDevice))
+        m_looks.keep(std::move(key)) = image->copy(onDevice);
     return true;
 }

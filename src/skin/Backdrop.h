@@ -5,6 +5,8 @@
 #include <QStyleOptionButton>
 #include <QWidget>
 
+#include "skin/KeptLooks.h"
+
 // A button standing on a panel's or a group's plain background, clear of its frame and of other
 // widgets, is painted as opaque: it first fills its own rectangle with that background's colour,
 // then paints itself over it as before. Pressing, releasing or hovering it then repaints the
@@ -42,10 +44,7 @@ private:
         QStyleOptionButton option;
         QFont font;
         QPoint offset; // on the device: the pixels are the device's own
-        QImage image;
     };
-    static constexpr int kLooks = 4;
-    Look m_looks[kLooks];
-    int m_lookCount = 0;
+    KeptLooks<Look> m_looks;
     QColor m_colour;
 };

@@ -11,6 +11,8 @@
 #include <QStaticText>
 #include <QVector>
 
+#include "skin/KeptLooks.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -66,6 +68,16 @@ private:
     bool m_bold = false;
 };
 
+// For a widget that paints all of itself and that no rule of the style sheet is for: its polish
+// marks it polished without handing it to the style, which would keep a rule cache for it. True
+// if the event was that polish.
+inline bool polishedWithoutStyle(QWidget* widget, QEvent* e) {
+    if (e->type() != QEvent::Polish)
+        return false;
+    widget->setAttribute(Qt::WA_WState_Polished);
+    return true;
+}
+
 // An answer-sheet cell: a number on a background colour that tells its state. A plain widget
 // rather than a label: the sheet has a hundred of them, and each label costs the style sheet a
 // round of rule matching when it is polished.
@@ -80,13 +92,13 @@ public:
         if (text == m_text)
             return;
         m_text = text;
-        m_number = QStaticText();
+        relook();
         update();
     }
     Qt::Alignment alignment() const { return m_alignment; }
     void setAlignment(Qt::Alignment a) {
         m_alignment = a;
-        m_number = QStaticText();
+        relook();
         update();
     }
     QColor colour() const { return m_colour; }
@@ -116,12 +128,11 @@ signals:
 
 protected:
     bool event(QEvent* e) override {
-        // The cell paints all of itself and no rule of the style sheet is for it: it is not
-        // given to the style to polish, which would keep a rule cache for each of the hundred.
-        if (e->type() == QEvent::Polish) {
-            setAttribute(Qt::WA_WState_Polished);
+        // Not given to the style to polish: a rule cache for each of the hundred would be kept.
+        if (polishedWithoutStyle(this, e))
             return true;
-        }
+        if (e->type() == QEvent::Resize || e->type() == QEvent::FontChange || e->type() == QEvent::ContentsRectChange)
+            relook();
         return QWidget::event(e);
     }
     void paintEvent(QPaintEvent* e) override;
@@ -135,21 +146,20 @@ private:
     static QColor edgeOver(const QColor& colour);
     void paintLook(QPainter& p);
     const QImage& look();
+    // The text, its place, the font or the size changed: the number is laid out and every look
+    // painted anew.
+    void relook() {
+        m_number = QStaticText();
+        m_looks.clear();
+    }
 
     // The cell's last few looks (a colour, outlined or not), each painted once: a paper's start
     // and hand-in repaint all hundred cells, mostly in looks they have had before.
-    struct Look {
+    struct LookKey {
         QRgb colour = 0;
         bool current = false;
-        QImage image;
     };
-    static constexpr int kLooks = 4;
-    Look m_looks[kLooks];
-    int m_lookCount = 0;
-    QString m_lookText; // what the kept looks were painted with
-    QFont m_lookFont;
-    QSize m_lookSize;
-    Qt::Alignment m_lookAlignment;
+    KeptLooks<LookKey> m_looks;
 
     // Set when the ground has drawn this cell on that device in the paint under way: the cell's
     // own paint event that follows then has nothing to do.
@@ -160,8 +170,6 @@ private:
     QColor m_colour;
     bool m_current = false;
     QStaticText m_number; // laid out once, at the place the text goes
-    QFont m_numberFont;
-    QRect m_numberRect;
     QPointF m_numberAt;
 };
 
@@ -180,11 +188,7 @@ public:
 protected:
     bool event(QEvent* e) override {
         // No rule of the style sheet is for it (as for the cells).
-        if (e->type() == QEvent::Polish) {
-            setAttribute(Qt::WA_WState_Polished);
-            return true;
-        }
-        return QWidget::event(e);
+        return polishedWithoutStyle(this, e) || QWidget::event(e);
     }
     void paintEvent(QPaintEvent* e) override;
 
@@ -264,32 +268,16 @@ inline void SheetCell::paintEvent(QPaintEvent*) {
 }
 
 inline const QImage& SheetCell::look() {
-    if (m_lookText != m_text || m_lookFont != font() || m_lookSize != size() || m_lookAlignment != m_alignment) {
-        m_lookCount = 0;
-        m_lookText = m_text;
-        m_lookFont = font();
-        m_lookSize = size();
-        m_lookAlignment = m_alignment;
-    }
     const QRgb colour = m_colour.rgba();
-    int i = 0;
-    while (i < m_lookCount && !(m_looks[i].colour == colour && m_looks[i].current == m_current))
-        ++i;
-    if (i == m_lookCount) {
-        // Not kept: paint it, in place of the look used longest ago.
-        i = std::min(m_lookCount, kLooks - 1);
-        m_lookCount = std::min(m_lookCount + 1, kLooks);
-        Look& fresh = m_looks[i];
-        fresh.colour = colour;
-        fresh.current = m_current;
-        if (fresh.image.size() != size())
-            fresh.image = QImage(size(), QImage::Format_RGB32);
-        QPainter p(&fresh.image);
-        paintLook(p);
-    }
-    // The most recent first.
-    std::rotate(m_looks, m_looks + i, m_looks + i + 1);
-    return m_looks[0].image;
+    if (const QImage* kept =
+            m_looks.find([&](const LookKey& k) { return k.colour == colour && k.current == m_current; }))
+        return *kept;
+    QImage& fresh = m_looks.keep({colour, m_current});
+    if (fresh.size() != size())
+        fresh = QImage(size(), QImage::Format_RGB32);
+    QPainter p(&fresh);
+    paintLook(p);
+    return fresh;
 }
 
 inline void SheetCell::paintLook(QPainter& p) {
@@ -303,15 +291,13 @@ inline void SheetCell::paintLook(QPainter& p) {
         p.setPen(QPen(QColor(0x12, 0x48, 0x5b), 2));
         p.drawRect(rect().adjusted(1, 1, -1, -1));
     }
-    if (m_number.text() != m_text || m_numberFont != font() || m_numberRect != contentsRect()) {
-        m_numberFont = font();
-        m_numberRect = contentsRect();
+    if (m_number.text() != m_text) { // laid out again after relook()
         m_number = QStaticText(m_text);
         m_number.setTextFormat(Qt::PlainText);
-        m_number.prepare(QTransform(), m_numberFont);
-        m_numberAt = QFontMetricsF(m_numberFont).boundingRect(QRectF(m_numberRect), int(m_alignment), m_text).topLeft();
+        m_number.prepare(QTransform(), font());
+        m_numberAt = QFontMetricsF(font()).boundingRect(QRectF(contentsRect()), int(m_alignment), m_text).topLeft();
     }
-    p.setFont(m_numberFont);
+    p.setFont(font());
     p.setPen(QColor(0x1c, 0x35, 0x40)); // the labels' text colour of the style sheet
     p.drawStaticText(m_numberAt, m_number);
 }

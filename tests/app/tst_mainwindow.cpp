@@ -9,6 +9,21 @@
 #include <QStyleFactory>
 #include <QtTest>
 
+// The program's own look (style, style sheet, font) for one test, the test runner's after it.
+class ProgramLook {
+public:
+    ProgramLook() : m_style(qApp->style()->name()), m_font(qApp->font()) { applySkin(*qApp); }
+    ~ProgramLook() {
+        qApp->setStyleSheet(QString());
+        qApp->setStyle(QStyleFactory::create(m_style));
+        qApp->setFont(m_font);
+    }
+
+private:
+    QString m_style;
+    QFont m_font;
+};
+
 class TestMainWindow : public QObject {
     Q_OBJECT
 
@@ -70,15 +85,8 @@ private slots:
     // whole. A button moved onto a panel's border goes back to being painted over its panels.
     void aPressedButtonRepaintsAloneWithTheSamePixels() {
         // In the program's own look: the colours under the buttons are the style sheet's.
-        const QString styleName = qApp->style()->name();
-        const QFont font = qApp->font();
-        applySkin(*qApp);
-        const auto restore = qScopeGuard([&] {
-            qApp->setStyleSheet(QString());
-            qApp->setStyle(QStyleFactory::create(styleName));
-            qApp->setFont(font);
-            ButtonBackdrop::setEnabledForTests(true);
-        });
+        const ProgramLook look;
+        const auto restore = qScopeGuard([] { ButtonBackdrop::setEnabledForTests(true); });
         StartedApp app(120);
         MainForm* f = app.form;
         f->show();
@@ -144,14 +152,7 @@ private slots:
     // the cells paint themselves over the panel, with the ground hidden. The same after answers,
     // a move of the outline and a click on a cell, each of which repaints part of the sheet.
     void theSheetDrawnByItsGroundLooksAsTheCellsThemselves() {
-        const QString styleName = qApp->style()->name();
-        const QFont font = qApp->font();
-        applySkin(*qApp);
-        const auto restore = qScopeGuard([&] {
-            qApp->setStyleSheet(QString());
-            qApp->setStyle(QStyleFactory::create(styleName));
-            qApp->setFont(font);
-        });
+        const ProgramLook look;
         StartedApp app(120);
         MainForm* f = app.form;
         f->show();

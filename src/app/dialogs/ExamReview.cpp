@@ -35,7 +35,6 @@ void PlaceLinks::setPlaces(const QString& caption, const QList<int>& places) {
     m_places = places;
     m_chosen = m_pressed = -1;
     m_layout.width = -1;
-    m_numbersWidth = -1;
     unsetCursor();
     updateGeometry();
     update();
@@ -125,7 +124,8 @@ int PlaceLinks::placeAt(const QPoint& pos) const {
 void PlaceLinks::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect area = contentsRect();
-    const Layout& l = layoutFor(area.width());
+    layoutFor(area.width());
+    Layout& l = m_layout; // its glyph run is set here
     const QFontMetrics fm(font());
     p.translate(area.topLeft());
     p.setPen(palette().color(foregroundRole()));
@@ -138,10 +138,8 @@ void PlaceLinks::paintEvent(QPaintEvent*) {
     // call; underlined by hand.
     const QColor link = palette().color(QPalette::Link);
     p.setPen(link);
-    if (m_numberFont != font() || m_numbersWidth != l.width) {
-        m_numberFont = font();
-        m_numbersWidth = l.width;
-        const QRawFont raw = QRawFont::fromFont(m_numberFont);
+    if (l.numbers.isEmpty()) {
+        const QRawFont raw = QRawFont::fromFont(font());
         const QVector<quint32> digits = raw.glyphIndexesForString(QStringLiteral("0123456789"));
         const QVector<QPointF> advances = raw.advancesForGlyphIndexes(digits);
         QVector<quint32> glyphs;
@@ -155,12 +153,11 @@ void PlaceLinks::paintEvent(QPaintEvent*) {
                 pen += advances[d];
             }
         }
-        m_numbers = QGlyphRun();
-        m_numbers.setRawFont(raw);
-        m_numbers.setGlyphIndexes(glyphs);
-        m_numbers.setPositions(at);
+        l.numbers.setRawFont(raw);
+        l.numbers.setGlyphIndexes(glyphs);
+        l.numbers.setPositions(at);
     }
-    p.drawGlyphRun(QPointF(0, 0), m_numbers);
+    p.drawGlyphRun(QPointF(0, 0), l.numbers);
     const int underlineY = fm.ascent() + fm.underlinePos();
     const int underlineHeight = std::max(1, fm.lineWidth());
     for (const QRect& box : l.boxes)
@@ -251,7 +248,6 @@ void PlaceLinks::focusOutEvent(QFocusEvent* event) {
 void PlaceLinks::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         m_layout.width = -1;
-        m_numbersWidth = -1;
         updateGeometry();
     }
     QLabel::changeEvent(event);

@@ -57,6 +57,7 @@ private:
         int height = 0;
         QPoint captionAt;     // baseline origin of the caption
         QVector<QRect> boxes; // one per place, or for "无"
+        QGlyphRun numbers;    // every number's glyphs at their places, set when first painted
     };
     const Layout& layoutFor(int width) const;
     int placeAt(const QPoint& pos) const;
@@ -66,10 +67,6 @@ private:
     int m_chosen = -1;  // index into m_places
     int m_pressed = -1; // index pressed with the mouse
     mutable Layout m_layout;
-    // Every number's glyphs at their places, drawn in one call; for the layout of that width.
-    QGlyphRun m_numbers;
-    int m_numbersWidth = -1;
-    QFont m_numberFont;
 };
 
 // What a handed-in paper leaves the learner to act on: the score, the time used, and the wrong
