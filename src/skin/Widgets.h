@@ -33,6 +33,42 @@ protected:
     }
 };
 
+// A word-wrapped label in a column that gives it its width (an explanation beside the question).
+// QLabel finds its size hints by laying its whole text out at several trial widths, down to a
+// character a line, whenever the text changes; a column only asks its height at the width it
+// has. So the hints are that height at its own width, and the height is laid out once for each
+// text, width and look. (A word wider than the column overflows it instead of widening the
+// width its height is found for.)
+class WrappedLabel : public QLabel {
+public:
+    explicit WrappedLabel(QWidget* parent) : QLabel(parent) { setWordWrap(true); }
+    int heightForWidth(int width) const override {
+        if (width != m_width || text() != m_text || alignment() != m_alignment || margin() != m_margin ||
+            indent() != m_indent) {
+            m_height = QLabel::heightForWidth(width);
+            m_width = width;
+            m_text = text();
+            m_alignment = alignment();
+            m_margin = margin();
+            m_indent = indent();
+        }
+        return m_height;
+    }
+    QSize sizeHint() const override { return {width(), heightForWidth(width())}; }
+    QSize minimumSizeHint() const override { return {0, fontMetrics().height()}; }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        m_width = -1; // font, style, contents margins: laid out anew
+        QLabel::changeEvent(event);
+    }
+
+private:
+    mutable int m_width = -1, m_height = 0, m_margin = 0, m_indent = 0;
+    mutable QString m_text;
+    mutable Qt::Alignment m_alignment;
+};
+
 // A drop-down list whose open rows show the chosen one in the dark teal with white text (5.7:1):
 // the open rows are drawn from the list view's palette, which the style sheet does not reach.
 // The view, a window of its own with its scroll parts, is made when the list first opens.

@@ -9,8 +9,13 @@
 #include <QSvgRenderer>
 
 #include "skin/Skin.h"
+#include "skin/Widgets.h"
 #include <QXmlStreamReader>
+#include <QVBoxLayout>
 #include <QtTest>
+
+#include <functional>
+#include <memory>
 
 // The pictures live in a static library, so their resource must be pulled in by name.
 static void initSkinPictures() {
@@ -108,6 +113,8 @@ private slots:
     void windowFindsEveryPicture();
     void answerMarksAreRed_data();
     void answerMarksAreRed();
+    void aWrappedLabelTakesTheRoomOfAWordWrappedLabel_data();
+    void aWrappedLabelTakesTheRoomOfAWordWrappedLabel();
 };
 
 void TestSkin::qrcAndFolderAgree() {
@@ -223,6 +230,83 @@ void TestSkin::answerMarksAreRed() {
     QVERIFY(n > 0);
     QVERIFY2(r / n > 160 && g / n < 110 && b / n < 110,
              qPrintable(QStringLiteral("mean colour %1,%2,%3").arg(r / n).arg(g / n).arg(b / n)));
+}
+
+namespace {
+// A column as the explanation beside a question has it: two word-wrapped labels and a stretch.
+struct Column {
+    QWidget window; // the panel is inside a window, which does not size it to its layout
+    QFrame panel{&window};
+    QLabel* labels[2];
+    template <typename Label> static Column* make() {
+        auto* c = new Column;
+        c->panel.setFrameShape(QFrame::StyledPanel);
+        auto* layout = new QVBoxLayout(&c->panel);
+        layout->setContentsMargins(8, 4, 8, 4);
+        layout->setSpacing(2);
+        for (QLabel*& l : c->labels) {
+            l = new Label(&c->panel);
+            l->setWordWrap(true);
+            layout->addWidget(l);
+        }
+        layout->addStretch(1);
+        return c;
+    }
+    // Laid out at this width and height (0: the height the column asks for at that width).
+    QList<QRect> place(int width, int height) {
+        panel.setGeometry(0, 0, width, height ? height : panel.heightForWidth(width));
+        panel.layout()->activate();
+        return {panel.geometry(), labels[0]->geometry(), labels[1]->geometry()};
+    }
+};
+} // namespace
+
+void TestSkin::aWrappedLabelTakesTheRoomOfAWordWrappedLabel_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    const QString basis = QStringLiteral("依据：《中华人民共和国道路交通安全法》第四十七条");
+    const QString longText = QStringLiteral("机动车行经人行横道时，应当减速行驶；遇行人正在通过人行横道，应当停车让行。"
+                                            "机动车行经没有交通信号的道路时，遇行人横过道路，应当避让。");
+    QTest::newRow("narrow, room enough") << basis << QStringLiteral("礼让行人是法定义务。") << 160 << 0;
+    QTest::newRow("narrow, squeezed") << basis << longText << 160 << 138;
+    QTest::newRow("wide, squeezed") << basis << longText << 672 << 54;
+    QTest::newRow("one label") << QString() << longText << 300 << 0;
+    QTest::newRow("latin words") << QStringLiteral("See article 47.") << QStringLiteral("Yield to pedestrians at crossings.")
+                                 << 240 << 0;
+}
+
+// The explanation's labels answer their size questions from one layout of their text; the room
+// the column gives them must stay what it gives word-wrapped labels, also after a new text, font
+// or margin.
+void TestSkin::aWrappedLabelTakesTheRoomOfAWordWrappedLabel() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    std::unique_ptr<Column> plain(Column::make<QLabel>()), wrapped(Column::make<WrappedLabel>());
+    auto set = [&](const std::function<void(QLabel*, int)>& change) {
+        for (Column* c : {plain.get(), wrapped.get()})
+            for (int i = 0; i < 2; ++i)
+                change(c->labels[i], i);
+    };
+    set([&](QLabel* l, int i) {
+        l->setText(i ? second : first);
+        l->setVisible(!l->text().isEmpty());
+    });
+    QCOMPARE(wrapped->place(width, height), plain->place(width, height));
+    set([&](QLabel* l, int i) { l->setText(i ? first + second : second); });
+    QCOMPARE(wrapped->place(width, height), plain->place(width, height));
+    set([](QLabel* l, int) {
+        QFont f = l->font();
+        f.setPointSizeF(f.pointSizeF() * 1.5);
+        l->setFont(f);
+    });
+    QCOMPARE(wrapped->place(width, height), plain->place(width, height));
+    set([](QLabel* l, int) { l->setMargin(6); });
+    QCOMPARE(wrapped->place(width, height), plain->place(width, height));
+    QCOMPARE(wrapped->labels[1]->heightForWidth(width / 2), plain->labels[1]->heightForWidth(width / 2));
 }
 
 QTEST_MAIN(TestSkin)

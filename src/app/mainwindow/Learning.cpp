@@ -57,12 +57,10 @@ void MainForm::buildLearning() {
     auto* column = new QVBoxLayout(explanationPanel);
     column->setContentsMargins(8, 4, 8, 4);
     column->setSpacing(2);
-    explanationBasis = new QLabel(explanationPanel);
+    explanationBasis = new WrappedLabel(explanationPanel);
     explanationBasis->setObjectName(QStringLiteral("explanationBasis"));
-    explanationBasis->setWordWrap(true);
-    explanationText = new QLabel(explanationPanel);
+    explanationText = new WrappedLabel(explanationPanel);
     explanationText->setObjectName(QStringLiteral("explanationText"));
-    explanationText->setWordWrap(true);
     explanationText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     column->addWidget(explanationBasis);
     column->addWidget(explanationText);
