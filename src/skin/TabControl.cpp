@@ -1,6 +1,81 @@
 #include "skin/TabControl.h"
 
+#include <QPaintEngine>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QResizeEvent>
+
+namespace {
+bool g_keptLooks = true;
+
+bool sameLook(const QStyleOptionToolButton& a, const QStyleOptionToolButton& b) {
+    return a.state == b.state && a.direction == b.direction && a.rect == b.rect && a.text == b.text &&
+           a.icon.cacheKey() == b.icon.cacheKey() && a.iconSize == b.iconSize && a.toolButtonStyle == b.toolButtonStyle &&
+           a.features == b.features && a.arrowType == b.arrowType && a.subControls == b.subControls &&
+           a.activeSubControls == b.activeSubControls && a.font == b.font && a.pos == b.pos &&
+           a.styleObject == b.styleObject && a.palette == b.palette;
+}
+} // namespace
+
+void TabButton::setKeptLooksForTests(bool on) {
+    g_keptLooks = on;
+}
+
+bool TabButton::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::StyleChange:
+    case QEvent::PaletteChange:
+    case QEvent::FontChange:
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::ApplicationFontChange:
+    case QEvent::DynamicPropertyChange:
+    case QEvent::LayoutDirectionChange:
+    case QEvent::Polish:
+        m_looks.clear(); // drawn from another rule, palette or font now
+        break;
+    default:
+        break;
+    }
+    return QToolButton::event(e);
+}
+
+void TabButton::paintEvent(QPaintEvent* e) {
+    if (!g_keptLooks || !paintKept(e))
+        QToolButton::paintEvent(e);
+}
+
+// The whole button on an unscaled image (the window's backing store): from a kept image if the
+// look comes back, else painted as usual and the pixels kept. The strip's gradient under the
+// rounded corners has been painted beneath just before, the same each time.
+bool TabButton::paintKept(QPaintEvent* e) {
+    if (e->region().rectCount() != 1 || !e->rect().contains(rect()) || !parentWidget())
+        return false;
+    QPainter p(this);
+    const QTransform at = p.deviceTransform();
+    QPaintDevice* device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+    if (at.type() > QTransform::TxTranslate || at.dx() != int(at.dx()) || at.dy() != int(at.dy()) || !device ||
+        device->devType() != QInternal::Image || device->devicePixelRatio() != 1.0)
+        return false;
+    Look key;
+    key.offset = QPoint(int(at.dx()), int(at.dy()));
+    key.font = font();
+    key.stripSize = parentWidget()->size();
+    initStyleOption(&key.option);
+    if (const QImage* kept = m_looks.find([&](const Look& k) {
+            return k.offset == key.offset && k.font == key.font && k.stripSize == key.stripSize &&
+                   sameLook(k.option, key.option);
+        })) {
+        p.drawImage(0, 0, *kept);
+        return true;
+    }
+    p.end();
+    QToolButton::paintEvent(e);
+    const QRect onDevice = rect().translated(key.offset);
+    const auto* image = static_cast<const QImage*>(device);
+    if (image->rect().contains(onDevice))
+        m_looks.keep(std::move(key)) = image->copy(onDevice);
+    return true;
+}
 
 TabControl::TabControl(const QString& objectName, QWidget* parent) : QWidget(parent), m_group(new QButtonGroup(this)) {
     setObjectName(objectName);
@@ -15,7 +90,7 @@ TabControl::TabControl(const QString& objectName, QWidget* parent) : QWidget(par
 }
 
 void TabControl::addTab(const QString& caption, const QIcon& icon) {
-    auto* b = new QToolButton(this);
+    auto* b = new TabButton(this);
     const int index = int(m_buttons.size());
     b->setObjectName(QStringLiteral("tab%1").arg(index));
     b->setText(caption);

@@ -3,6 +3,7 @@
 #include "app/mainwindow/MainForm.h"
 #include "skin/Backdrop.h"
 #include "skin/Skin.h"
+#include "skin/TabControl.h"
 
 #include <QScopeGuard>
 #include <QScreen>
@@ -183,6 +184,47 @@ private slots:
         const QImage alone = f->Test_Label[40]->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QImage onSheet = sheet().copy(f->Test_Label[40]->geometry()).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(alone, onSheet);
+    }
+
+    // The tabs draw looks they have had from kept images: what reaches the screen as the tab
+    // changes with an exam's start and end, and as the pointer passes over a tab, is what the
+    // window looks like with every tab drawn afresh.
+    void aTabDrawnFromItsKeptLooksLooksAsDrawnAfresh() {
+        const ProgramLook look;
+        const auto restore = qScopeGuard([] { TabButton::setKeptLooksForTests(true); });
+        StartedApp app(120);
+        MainForm* f = app.form;
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        const auto window = [f] {
+            QApplication::processEvents();
+            return f->screen()->grabWindow(f->winId()).toImage();
+        };
+        const auto compare = [&](const char* when) {
+            QTest::qWait(50); // what a change of mode shows later has been shown
+            const QImage drawn = window();
+            TabButton::setKeptLooksForTests(false);
+            f->repaint();
+            const QImage afresh = window();
+            TabButton::setKeptLooksForTests(true);
+            QVERIFY2(drawn == afresh, when);
+        };
+        app.setOption("bsSkinCheckRadioBox9", false);
+        for (int round = 0; round < 2; ++round) { // the second time from kept looks
+            f->findChild<QAction*>(QStringLiteral("N6"))->trigger();
+            compare("the exam tab");
+            QTest::mouseClick(f->bsSkinButton7, Qt::LeftButton);
+            f->findChild<QAction*>(QStringLiteral("N2"))->trigger();
+            compare("back to practice in order");
+        }
+        QToolButton* tab = f->bsSkinTabControl1->tabButton(2);
+        QTest::mouseMove(tab);
+        compare("the pointer over a tab");
+        QTest::mouseMove(f->bsSkinButton3);
+        compare("the pointer gone");
+        // A new caption is drawn anew, never from a kept look.
+        tab->setText(QStringLiteral("随机"));
+        compare("a new caption");
     }
 
     void windowAndTabs() {
