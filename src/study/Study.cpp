@@ -140,10 +140,14 @@ Progress Store::progress(int first, int last) {
 namespace {
 // "12:A,57:,..." — question number and letter per place on the paper.
 QString paperText(const ExamRecord& r) {
-    QStringList items;
-    for (int i = 0; i < r.questionIds.size(); ++i)
-        items << QStringLiteral("%1:%2").arg(r.questionIds[i]).arg(r.answers.value(i));
-    return items.join(QLatin1Char(','));
+    QString text;
+    text.reserve(int(r.questionIds.size()) * 8);
+    for (int i = 0; i < r.questionIds.size(); ++i) {
+        if (i > 0)
+            text += QLatin1Char(',');
+        text += QString::number(r.questionIds[i]) + QLatin1Char(':') + r.answers.value(i);
+    }
+    return text;
 }
 } // namespace
 
