@@ -88,10 +88,12 @@ int PlaceLinks::heightForWidth(int width) const {
     return layoutFor(std::max(1, width - m.left() - m.right())).height + m.top() + m.bottom();
 }
 
+// At the width it has once placed: the column asks its height at that width next, and the
+// places are laid out once for both.
 QSize PlaceLinks::sizeHint() const {
     const QMargins m = contentsMargins();
-    const int width = 320;
-    return QSize(width + m.left() + m.right(), heightForWidth(width + m.left() + m.right()));
+    const int width = testAttribute(Qt::WA_Resized) ? this->width() : 320 + m.left() + m.right();
+    return QSize(width, heightForWidth(width));
 }
 
 QSize PlaceLinks::minimumSizeHint() const {
