@@ -10,10 +10,10 @@ bool g_keptLooks = true;
 
 bool sameLook(const QStyleOptionToolButton& a, const QStyleOptionToolButton& b) {
     return a.state == b.state && a.direction == b.direction && a.rect == b.rect && a.text == b.text &&
-           a.icon.cacheKey() == b.icon.cacheKey() && a.iconSize == b.iconSize && a.toolButtonStyle == b.toolButtonStyle &&
-           a.features == b.features && a.arrowType == b.arrowType && a.subControls == b.subControls &&
-           a.activeSubControls == b.activeSubControls && a.font == b.font && a.pos == b.pos &&
-           a.styleObject == b.styleObject && a.palette == b.palette;
+           a.icon.cacheKey() == b.icon.cacheKey() && a.iconSize == b.iconSize &&
+           a.toolButtonStyle == b.toolButtonStyle && a.features == b.features && a.arrowType == b.arrowType &&
+           a.subControls == b.subControls && a.activeSubControls == b.activeSubControls && a.font == b.font &&
+           a.pos == b.pos && a.styleObject == b.styleObject && a.palette == b.palette;
 }
 } // namespace
 

@@ -29,8 +29,8 @@ private:
     struct Look {
         QStyleOptionToolButton option;
         QFont font;
-        QPoint offset;     // on the device: the pixels are the device's own
-        QSize stripSize;   // the gradient beneath is the strip's, drawn to its height
+        QPoint offset;   // on the device: the pixels are the device's own
+        QSize stripSize; // the gradient beneath is the strip's, drawn to its height
     };
     KeptLooks<Look> m_looks;
 };

@@ -10,8 +10,8 @@
 
 #include "skin/Skin.h"
 #include "skin/Widgets.h"
-#include <QXmlStreamReader>
 #include <QVBoxLayout>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <functional>
@@ -83,7 +83,6 @@ QImage render(QSvgRenderer& r, QSize size, QImage::Format format = QImage::Forma
     r.render(&p);
     return img;
 }
-
 
 // Equal but for the rounding a trip through a PNG file leaves on faint edge pixels.
 bool sameDrawing(const QImage& a, const QImage& b) {
@@ -204,7 +203,8 @@ void TestSkin::windowFindsEveryPicture() {
         }
     }
     QSvgRenderer aboutDrawing(QStringLiteral(":/skin/about-bg.svg"));
-    QVERIFY(sameDrawing(aboutBackground(1.0).toImage(), render(aboutDrawing, {558, 207}, QImage::Format_ARGB32_Premultiplied)));
+    QVERIFY(sameDrawing(aboutBackground(1.0).toImage(),
+                        render(aboutDrawing, {558, 207}, QImage::Format_ARGB32_Premultiplied)));
     QCOMPARE(aboutBackground(2.0).deviceIndependentSize().toSize(), QSize(558, 207));
 }
 
@@ -273,8 +273,8 @@ void TestSkin::aWrappedLabelTakesTheRoomOfAWordWrappedLabel_data() {
     QTest::newRow("narrow, squeezed") << basis << longText << 160 << 138;
     QTest::newRow("wide, squeezed") << basis << longText << 672 << 54;
     QTest::newRow("one label") << QString() << longText << 300 << 0;
-    QTest::newRow("latin words") << QStringLiteral("See article 47.") << QStringLiteral("Yield to pedestrians at crossings.")
-                                 << 240 << 0;
+    QTest::newRow("latin words") << QStringLiteral("See article 47.")
+                                 << QStringLiteral("Yield to pedestrians at crossings.") << 240 << 0;
 }
 
 // The explanation's labels answer their size questions from one layout of their text; the room
