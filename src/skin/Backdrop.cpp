@@ -169,13 +169,10 @@ bool ButtonBackdrop::paintKept(QWidget* widget, QPaintEvent* event) {
     if (!button || event->region().rectCount() != 1 || !event->rect().contains(all))
         return false;
     QPainter p(button);
-    const QTransform at = p.deviceTransform();
-    QPaintDevice* device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
-    if (at.type() > QTransform::TxTranslate || at.dx() != int(at.dx()) || at.dy() != int(at.dy()) || !device ||
-        device->devType() != QInternal::Image || device->devicePixelRatio() != 1.0)
-        return false;
     Look key;
-    key.offset = QPoint(int(at.dx()), int(at.dy()));
+    const QImage* image = unscaledImage(p, &key.offset);
+    if (!image)
+        return false;
     key.font = button->font();
     (button->*&OptionOf::initStyleOption)(&key.option);
     if (const QImage* kept = m_looks.find([&](const Look& k) {
@@ -189,7 +186,6 @@ bool ButtonBackdrop::paintKept(QWidget* widget, QPaintEvent* event) {
     p.end();
     (button->*&PaintOf::paintEvent)(event);
     const QRect onDevice = all.translated(key.offset);
-    const auto* image = static_cast<const QImage*>(device);
     if (image->rect().contains(onDevice))
         m_looks.keep(std::move(key)) = image->copy(onDevice);
     return true;

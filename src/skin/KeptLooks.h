@@ -1,5 +1,7 @@
 #pragma once
 #include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -35,3 +37,16 @@ private:
     Look m_looks[N];
     int m_count = 0;
 };
+
+// The image a painter draws into without scaling, and where on it (whole pixels) the painter's
+// origin lies: a widget painting into the window's backing store, whose pixels can be kept as
+// its look. Null for any other device or transform.
+inline const QImage* unscaledImage(QPainter& p, QPoint* offset) {
+    const QTransform at = p.deviceTransform();
+    const QPaintDevice* device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+    if (at.type() > QTransform::TxTranslate || at.dx() != int(at.dx()) || at.dy() != int(at.dy()) || !device ||
+        device->devType() != QInternal::Image || device->devicePixelRatio() != 1.0)
+        return nullptr;
+    *offset = QPoint(int(at.dx()), int(at.dy()));
+    return static_cast<const QImage*>(device);
+}

@@ -51,13 +51,10 @@ bool TabButton::paintKept(QPaintEvent* e) {
     if (e->region().rectCount() != 1 || !e->rect().contains(rect()) || !parentWidget())
         return false;
     QPainter p(this);
-    const QTransform at = p.deviceTransform();
-    QPaintDevice* device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
-    if (at.type() > QTransform::TxTranslate || at.dx() != int(at.dx()) || at.dy() != int(at.dy()) || !device ||
-        device->devType() != QInternal::Image || device->devicePixelRatio() != 1.0)
-        return false;
     Look key;
-    key.offset = QPoint(int(at.dx()), int(at.dy()));
+    const QImage* image = unscaledImage(p, &key.offset);
+    if (!image)
+        return false;
     key.font = font();
     key.stripSize = parentWidget()->size();
     initStyleOption(&key.option);
@@ -71,7 +68,6 @@ bool TabButton::paintKept(QPaintEvent* e) {
     p.end();
     QToolButton::paintEvent(e);
     const QRect onDevice = rect().translated(key.offset);
-    const auto* image = static_cast<const QImage*>(device);
     if (image->rect().contains(onDevice))
         m_looks.keep(std::move(key)) = image->copy(onDevice);
     return true;
