@@ -115,6 +115,11 @@ void ButtonBackdrop::place(QWidget* button) {
 
 bool ButtonBackdrop::eventFilter(QObject* watched, QEvent* event) {
     auto* button = static_cast<QWidget*>(watched);
+    if (changesLook(event->type())) {
+        m_looks.clear();
+        place(button);
+        return false;
+    }
     switch (event->type()) {
     case QEvent::Paint:
         // Where it stands may have changed since it was placed (a sibling shown under it):
@@ -132,18 +137,6 @@ bool ButtonBackdrop::eventFilter(QObject* watched, QEvent* event) {
             }
         }
         break;
-    case QEvent::StyleChange:
-    case QEvent::PaletteChange:
-    case QEvent::FontChange:
-    case QEvent::ApplicationPaletteChange:
-    case QEvent::ApplicationFontChange:
-    case QEvent::DynamicPropertyChange:
-    case QEvent::LayoutDirectionChange:
-    case QEvent::Polish:
-        // Drawn from another rule, palette or font now.
-        m_looks.clear();
-        place(button);
-        break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
@@ -158,10 +151,9 @@ bool ButtonBackdrop::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Paints a push button that stands clear: from a kept image of its look if it has one, else as
-// it paints itself, keeping what that put on the device for the next time. The image is the
-// device's own pixels rather than a fresh drawing: the style sheet's gradients round differently
-// at another offset. False for what is painted the usual way: another kind of widget, a part of
-// the button only, a scaled or unusual device.
+// it paints itself, keeping what that put on the device for the next time. False for what is
+// painted the usual way: another kind of widget, a part of the button only, a scaled or unusual
+// device.
 bool ButtonBackdrop::paintKept(QWidget* widget, QPaintEvent* event) {
     // A push button exactly: a subclass may paint itself otherwise.
     auto* button = widget->metaObject() == &QPushButton::staticMetaObject ? static_cast<QPushButton*>(widget) : nullptr;
@@ -170,23 +162,15 @@ bool ButtonBackdrop::paintKept(QWidget* widget, QPaintEvent* event) {
         return false;
     QPainter p(button);
     Look key;
-    const QImage* image = unscaledImage(p, &key.offset);
-    if (!image)
-        return false;
     key.font = button->font();
     (button->*&OptionOf::initStyleOption)(&key.option);
-    if (const QImage* kept = m_looks.find([&](const Look& k) {
-            return k.offset == key.offset && k.font == key.font && sameLook(k.option, key.option);
-        })) {
-        p.drawImage(0, 0, *kept);
-        return true;
-    }
-    // New: painted as usual over the panel's colour, then kept.
-    p.fillRect(all, m_colour);
-    p.end();
-    (button->*&PaintOf::paintEvent)(event);
-    const QRect onDevice = all.translated(key.offset);
-    if (image->rect().contains(onDevice))
-        m_looks.keep(std::move(key)) = image->copy(onDevice);
-    return true;
+    return m_looks.drawOrPaint(
+        p, all, std::move(key),
+        [](const Look& a, const Look& b) { return a.font == b.font && sameLook(a.option, b.option); },
+        [&] {
+            // New: painted as usual over the panel's colour.
+            p.fillRect(all, m_colour);
+            p.end();
+            (button->*&PaintOf::paintEvent)(event);
+        });
 }

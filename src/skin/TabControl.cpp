@@ -1,6 +1,5 @@
 #include "skin/TabControl.h"
 
-#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -22,20 +21,8 @@ void TabButton::setKeptLooksForTests(bool on) {
 }
 
 bool TabButton::event(QEvent* e) {
-    switch (e->type()) {
-    case QEvent::StyleChange:
-    case QEvent::PaletteChange:
-    case QEvent::FontChange:
-    case QEvent::ApplicationPaletteChange:
-    case QEvent::ApplicationFontChange:
-    case QEvent::DynamicPropertyChange:
-    case QEvent::LayoutDirectionChange:
-    case QEvent::Polish:
-        m_looks.clear(); // drawn from another rule, palette or font now
-        break;
-    default:
-        break;
-    }
+    if (changesLook(e->type()))
+        m_looks.clear();
     return QToolButton::event(e);
 }
 
@@ -52,25 +39,18 @@ bool TabButton::paintKept(QPaintEvent* e) {
         return false;
     QPainter p(this);
     Look key;
-    const QImage* image = unscaledImage(p, &key.offset);
-    if (!image)
-        return false;
     key.font = font();
     key.stripSize = parentWidget()->size();
     initStyleOption(&key.option);
-    if (const QImage* kept = m_looks.find([&](const Look& k) {
-            return k.offset == key.offset && k.font == key.font && k.stripSize == key.stripSize &&
-                   sameLook(k.option, key.option);
-        })) {
-        p.drawImage(0, 0, *kept);
-        return true;
-    }
-    p.end();
-    QToolButton::paintEvent(e);
-    const QRect onDevice = rect().translated(key.offset);
-    if (image->rect().contains(onDevice))
-        m_looks.keep(std::move(key)) = image->copy(onDevice);
-    return true;
+    return m_looks.drawOrPaint(
+        p, rect(), std::move(key),
+        [](const Look& a, const Look& b) {
+            return a.font == b.font && a.stripSize == b.stripSize && sameLook(a.option, b.option);
+        },
+        [&] {
+            p.end();
+            QToolButton::paintEvent(e);
+        });
 }
 
 TabControl::TabControl(const QString& objectName, QWidget* parent) : QWidget(parent), m_group(new QButtonGroup(this)) {

@@ -25,6 +25,23 @@ private:
     QFont m_font;
 };
 
+// The program in its own look, its window shown on the screen, for tests of what reaches it.
+struct ShownProgram {
+    ProgramLook look; // before the window is made
+    StartedApp app{120};
+    MainForm* f = app.form;
+    bool show() {
+        f->show();
+        return QTest::qWaitForWindowExposed(f);
+    }
+    // What the screen shows of the window (or of its part r), once pending paints are done.
+    QImage screen(const QRect& r = QRect()) const {
+        QApplication::processEvents();
+        const QImage all = f->screen()->grabWindow(f->winId()).toImage();
+        return r.isNull() ? all : all.copy(r);
+    }
+};
+
 class TestMainWindow : public QObject {
     Q_OBJECT
 
@@ -86,21 +103,16 @@ private slots:
     // whole. A button moved onto a panel's border goes back to being painted over its panels.
     void aPressedButtonRepaintsAloneWithTheSamePixels() {
         // In the program's own look: the colours under the buttons are the style sheet's.
-        const ProgramLook look;
+        ShownProgram program;
         const auto restore = qScopeGuard([] { ButtonBackdrop::setEnabledForTests(true); });
-        StartedApp app(120);
-        MainForm* f = app.form;
-        f->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f));
-        auto onScreen = [f] {
-            QApplication::processEvents();
-            return f->screen()->grabWindow(f->winId()).toImage();
-        };
+        StartedApp& app = program.app;
+        MainForm* f = program.f;
+        QVERIFY(program.show());
         // The window as it looks with every button painted over its panels, repainted whole.
         auto truth = [&] {
             ButtonBackdrop::setEnabledForTests(false);
             f->repaint();
-            const QImage whole = onScreen();
+            const QImage whole = program.screen();
             ButtonBackdrop::setEnabledForTests(true);
             return whole;
         };
@@ -110,10 +122,10 @@ private slots:
             QTest::qWait(50); // what a change of mode shows later has been shown
             f->repaint();
             QTest::mousePress(b, Qt::LeftButton);
-            const QImage pressed = onScreen();
+            const QImage pressed = program.screen();
             QVERIFY2(pressed == truth(), qPrintable(b->objectName() + QStringLiteral(" pressed")));
             QTest::mouseRelease(b, Qt::LeftButton);
-            const QImage released = onScreen();
+            const QImage released = program.screen();
             QVERIFY2(released == truth(), qPrintable(b->objectName() + QStringLiteral(" released")));
         };
         for (QPushButton* b : {f->bsSkinButton3, f->KeyA, f->add_button})
@@ -127,7 +139,7 @@ private slots:
         QVERIFY(b->isVisible());
         const auto same = [&](const char* what) {
             f->update();
-            const QImage shown = onScreen();
+            const QImage shown = program.screen();
             QVERIFY2(shown == truth(), what);
         };
         b->setText(QStringLiteral("Z"));
@@ -153,17 +165,13 @@ private slots:
     // the cells paint themselves over the panel, with the ground hidden. The same after answers,
     // a move of the outline and a click on a cell, each of which repaints part of the sheet.
     void theSheetDrawnByItsGroundLooksAsTheCellsThemselves() {
-        const ProgramLook look;
-        StartedApp app(120);
-        MainForm* f = app.form;
-        f->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f));
+        ShownProgram program;
+        MainForm* f = program.f;
+        QVERIFY(program.show());
         auto* ground = f->Test_Panel->findChild<QWidget*>(QStringLiteral("sheetGround"));
         QVERIFY(ground);
-        const auto sheet = [f] {
-            QApplication::processEvents();
-            const QRect r(f->Test_Panel->mapTo(f, QPoint()), f->Test_Panel->size());
-            return f->screen()->grabWindow(f->winId()).toImage().copy(r);
+        const auto sheet = [&] {
+            return program.screen(QRect(f->Test_Panel->mapTo(f, QPoint()), f->Test_Panel->size()));
         };
         const auto compare = [&](const char* when) {
             const QImage drawn = sheet();
@@ -190,22 +198,17 @@ private slots:
     // changes with an exam's start and end, and as the pointer passes over a tab, is what the
     // window looks like with every tab drawn afresh.
     void aTabDrawnFromItsKeptLooksLooksAsDrawnAfresh() {
-        const ProgramLook look;
+        ShownProgram program;
         const auto restore = qScopeGuard([] { TabButton::setKeptLooksForTests(true); });
-        StartedApp app(120);
-        MainForm* f = app.form;
-        f->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f));
-        const auto window = [f] {
-            QApplication::processEvents();
-            return f->screen()->grabWindow(f->winId()).toImage();
-        };
+        StartedApp& app = program.app;
+        MainForm* f = program.f;
+        QVERIFY(program.show());
         const auto compare = [&](const char* when) {
             QTest::qWait(50); // what a change of mode shows later has been shown
-            const QImage drawn = window();
+            const QImage drawn = program.screen();
             TabButton::setKeptLooksForTests(false);
             f->repaint();
-            const QImage afresh = window();
+            const QImage afresh = program.screen();
             TabButton::setKeptLooksForTests(true);
             QVERIFY2(drawn == afresh, when);
         };
