@@ -236,7 +236,8 @@ private slots:
         QTest::newRow("road base") << QStringLiteral("road base=spiral") << QStringLiteral("unknown base spiral");
         QTest::newRow("road user") << QStringLiteral("road o=car@L1,90;rocket@L1,40")
                                    << QStringLiteral("unknown road user rocket@L1,40");
-        QTest::newRow("road lane") << QStringLiteral("road o=car@Lx,90") << QStringLiteral("unknown road user car@Lx,90");
+        QTest::newRow("road lane") << QStringLiteral("road o=car@Lx,90")
+                                   << QStringLiteral("unknown road user car@Lx,90");
         QTest::newRow("road area") << QStringLiteral("road z=lava@0,0,10,10") << QStringLiteral("unknown area lava");
         QTest::newRow("road weather") << QStringLiteral("road weather=tornado")
                                       << QStringLiteral("unknown weather tornado");
@@ -281,7 +282,9 @@ private slots:
                 QFAIL(ex.what());
             }
             const int h = pictures::classInfo(e.cls)->questionHeight;
-            QVERIFY2(pm.height() == h || pm.width() == 340, qPrintable(e.id));
+            QVERIFY2(pm.height() == h || pm.width() == 330, qPrintable(e.id));
+            // As the question panel shows it: nothing left to scale down when a question opens.
+            QCOMPARE(fitQuestionImage(pm.toImage()).size(), pm.size());
             QVERIFY2(QFileInfo(path).size() < 48 * 1024, qPrintable(e.id));
         }
     }

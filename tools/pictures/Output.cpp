@@ -13,8 +13,10 @@ namespace pictures {
 namespace {
 
 // Question pictures and page images stay within these widths so a wide guide sign or marking
-// does not push the question panel apart.
-constexpr int kQuestionMaxWidth = 340;
+// does not push the question panel apart. A question picture is drawn at the size the panel
+// shows it (within 330 × 180, the classes' heights at most 180), so the program never has to
+// scale one down as it opens a question.
+constexpr int kQuestionMaxWidth = 330;
 constexpr int kPageMaxWidth = 240;
 
 QSize fitted(const QSize& natural, int height, int maxWidth) {
