@@ -9,8 +9,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QWidget>
 
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -29,6 +31,10 @@ struct OptionOf : QPushButton {
 struct PaintOf : QPushButton {
     using QPushButton::paintEvent;
 };
+struct GroupOptionOf : QGroupBox {
+    using QGroupBox::initStyleOption;
+};
+bool g_groupLooks = true;
 
 bool sameLook(const QStyleOptionButton& a, const QStyleOptionButton& b) {
     return a.state == b.state && a.direction == b.direction && a.rect == b.rect && a.features == b.features &&
@@ -37,6 +43,9 @@ bool sameLook(const QStyleOptionButton& a, const QStyleOptionButton& b) {
 }
 
 bool clearOfFrame(const QWidget* panel, const QRect& r) {
+    // A window's background has neither border nor rounded corners in our sheet.
+    if (panel->isWindow())
+        return panel->rect().contains(r);
     const QRect inner =
         panel->rect().adjusted(kEdge, qobject_cast<const QGroupBox*>(panel) ? kGroupTitle : kEdge, -kEdge, -kEdge);
     if (!inner.contains(r))
@@ -173,4 +182,93 @@ bool ButtonBackdrop::paintKept(QWidget* widget, QPaintEvent* event) {
             p.end();
             (button->*&PaintOf::paintEvent)(event);
         });
+}
+
+GroupLooks::GroupLooks(QGroupBox* box) : QObject(box) {}
+
+void GroupLooks::install(QGroupBox* box) {
+    box->installEventFilter(new GroupLooks(box));
+}
+
+void GroupLooks::setEnabledForTests(bool on) {
+    g_groupLooks = on;
+}
+
+bool GroupLooks::eventFilter(QObject* watched, QEvent* event) {
+    if (changesLook(event->type()))
+        m_looks.clear();
+    else if (event->type() == QEvent::Paint && g_groupLooks)
+        return paintKept(static_cast<QGroupBox*>(watched), static_cast<QPaintEvent*>(event));
+    return false;
+}
+
+namespace {
+// Whether a widget painted before w, or before any of its parents, overlaps it: what it left
+// under the group would be in the kept pixels.
+bool paintedOver(const QWidget* w) {
+    QRect r = w->rect();
+    for (; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        r.translate(w->pos());
+        if (overlapsLowerSibling(w, r))
+            return true;
+    }
+    return false;
+}
+
+// Copies the parts of region (in widget coordinates) from the device, where the widget's origin
+// lies at offset, into image. False if the device's pixels are not 32-bit.
+bool copyPixels(const QImage& device, QPoint offset, const QRegion& region, QImage& image) {
+    if (device.depth() != 32)
+        return false;
+    for (const QRect& r : region) {
+        const QRect from = r.translated(offset) & device.rect();
+        for (int y = from.top(); y <= from.bottom(); ++y)
+            std::memcpy(image.scanLine(y - offset.y()) + 4 * (from.left() - offset.x()),
+                        device.constScanLine(y) + 4 * from.left(), 4 * size_t(from.width()));
+    }
+    return true;
+}
+} // namespace
+
+bool GroupLooks::paintKept(QGroupBox* box, QPaintEvent* event) {
+    if (paintedOver(box))
+        return false;
+    Look key;
+    (box->*&GroupOptionOf::initStyleOption)(&key.option);
+    key.font = box->font();
+    key.window = box->window()->size();
+    const auto same = [&key](const Look& k) {
+        const QStyleOptionGroupBox &a = k.option, &b = key.option;
+        return k.offset == key.offset && k.window == key.window && k.font == key.font && a.state == b.state &&
+               a.direction == b.direction && a.rect == b.rect && a.palette == b.palette && a.text == b.text &&
+               a.textAlignment == b.textAlignment && a.textColor == b.textColor && a.features == b.features &&
+               a.subControls == b.subControls && a.activeSubControls == b.activeSubControls &&
+               a.lineWidth == b.lineWidth && a.midLineWidth == b.midLineWidth;
+    };
+    const QRegion region = event->region() & box->rect();
+    {
+        QPainter p(box);
+        const QImage* device = unscaledImage(p, &key.offset);
+        if (!device)
+            return false;
+        if (const auto* kept = m_looks.findLook(same); kept && (region - kept->key.painted).isEmpty()) {
+            for (const QRect& r : region)
+                p.drawImage(r.topLeft(), kept->image, r);
+            return true;
+        }
+    }
+    // Painted as usual, and what that left kept.
+    static_cast<QObject*>(box)->event(event);
+    QPainter p(box);
+    const QImage* device = unscaledImage(p, &key.offset);
+    if (!device)
+        return true;
+    auto* look = m_looks.findLook(same);
+    if (!look) {
+        look = &m_looks.keepLook(key);
+        look->image = QImage(box->size(), device->format());
+    }
+    if (copyPixels(*device, key.offset, region, look->image))
+        look->key.painted += region & QRect(-key.offset, device->size());
+    return true;
 }

@@ -2,10 +2,15 @@
 #include <QColor>
 #include <QImage>
 #include <QObject>
+#include <QRegion>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QWidget>
 
 #include "skin/KeptLooks.h"
+
+class QGroupBox;
+class QPaintEvent;
 
 // A button standing on a panel's or a group's plain background, clear of its frame and of other
 // widgets, is painted as opaque: it first fills its own rectangle with that background's colour,
@@ -47,4 +52,34 @@ private:
     };
     KeptLooks<Look> m_looks;
     QColor m_colour;
+};
+
+// A group box keeps the pixels its own paint leaves on the screen (the window's background under
+// it, its rounded frame, its title) for its last few looks. A paint of the group, whole or in
+// part (a label changing inside it), then copies the kept pixels where it has painted them before
+// under the same look at the same place, instead of filling and stroking the frame again; any
+// other part is painted as usual and kept. Nothing is kept while a widget painted before the
+// group overlaps it.
+class GroupLooks : public QObject {
+public:
+    static void install(QGroupBox* box);
+
+    // Off: groups paint as if none were installed (the look they must match, for tests).
+    static void setEnabledForTests(bool on);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit GroupLooks(QGroupBox* box);
+    bool paintKept(QGroupBox* box, QPaintEvent* event);
+
+    struct Look {
+        QStyleOptionGroupBox option;
+        QFont font;
+        QPoint offset;   // on the device
+        QSize window;    // the window's size: the background under the group follows it
+        QRegion painted; // where the image holds the group's pixels
+    };
+    KeptLooks<Look> m_looks;
 };

@@ -40,24 +40,33 @@ inline bool changesLook(QEvent::Type type) {
 // first: a look that comes back is drawn from its image instead of being painted again.
 template <typename Key, int N = 4> class KeptLooks {
 public:
-    // The image kept for a key that matches (same(kept key)), made the most recent; null if none.
-    template <typename Same> const QImage* find(Same same) {
+    struct Look {
+        Key key;
+        QImage image;
+    };
+    // The look kept under a key that matches (same(kept key)), made the most recent; null if none.
+    template <typename Same> Look* findLook(Same same) {
         for (int i = 0; i < m_count; ++i)
             if (same(m_looks[i].key)) {
                 std::rotate(m_looks, m_looks + i, m_looks + i + 1);
-                return &m_looks[0].image;
+                return &m_looks[0];
             }
         return nullptr;
     }
-    // The image to paint a new look into, in place of the look used longest ago; the most recent
-    // now. Its size and contents are the caller's to set.
-    QImage& keep(Key key) {
+    template <typename Same> const QImage* find(Same same) {
+        Look* look = findLook(same);
+        return look ? &look->image : nullptr;
+    }
+    // A new look in place of the one used longest ago; the most recent now. Its image's size and
+    // contents are the caller's to set.
+    Look& keepLook(Key key) {
         const int i = std::min(m_count, N - 1);
         m_count = std::min(m_count + 1, N);
         std::rotate(m_looks, m_looks + i, m_looks + i + 1);
         m_looks[0].key = std::move(key);
-        return m_looks[0].image;
+        return m_looks[0];
     }
+    QImage& keep(Key key) { return keepLook(std::move(key)).image; }
     void clear() { m_count = 0; }
 
     // For a widget painting the whole of itself (rect) with p onto the window's backing store:
@@ -82,10 +91,6 @@ public:
     }
 
 private:
-    struct Look {
-        Key key;
-        QImage image;
-    };
     Look m_looks[N];
     int m_count = 0;
 };

@@ -19,8 +19,9 @@ QIcon skinIcon(const QString& name);
 QPixmap aboutBackground(double devicePixelRatio);
 
 // The style sheet's plain backgrounds the window's buttons stand on (qinglan.qss: the question
-// group, the framed panels, the clock panel).
+// group, the framed panels, the clock panel, a dialog).
 namespace skincolour {
+inline const QColor kWindow{0xee, 0xf5, 0xf8};
 inline const QColor kGroup{0xff, 0xff, 0xff};
 inline const QColor kPanel{0xf4, 0xf9, 0xfb};
 inline const QColor kClockPanel{0xff, 0xff, 0xff};

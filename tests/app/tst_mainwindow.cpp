@@ -197,19 +197,26 @@ private slots:
     // The tabs draw looks they have had from kept images: what reaches the screen as the tab
     // changes with an exam's start and end, and as the pointer passes over a tab, is what the
     // window looks like with every tab drawn afresh.
-    void aTabDrawnFromItsKeptLooksLooksAsDrawnAfresh() {
+    // Tabs and groups drawn from the pixels they kept, the screen compared with everything drawn
+    // afresh.
+    void keptLooksLookAsDrawnAfresh() {
         ShownProgram program;
-        const auto restore = qScopeGuard([] { TabButton::setKeptLooksForTests(true); });
+        const auto keep = [](bool on) {
+            TabButton::setKeptLooksForTests(on);
+            GroupLooks::setEnabledForTests(on);
+            ButtonBackdrop::setEnabledForTests(on);
+        };
+        const auto restore = qScopeGuard([&] { keep(true); });
         StartedApp& app = program.app;
         MainForm* f = program.f;
         QVERIFY(program.show());
         const auto compare = [&](const char* when) {
             QTest::qWait(50); // what a change of mode shows later has been shown
             const QImage drawn = program.screen();
-            TabButton::setKeptLooksForTests(false);
+            keep(false);
             f->repaint();
             const QImage afresh = program.screen();
-            TabButton::setKeptLooksForTests(true);
+            keep(true);
             QVERIFY2(drawn == afresh, when);
         };
         app.setOption("bsSkinCheckRadioBox9", false);
@@ -217,6 +224,17 @@ private slots:
             f->findChild<QAction*>(QStringLiteral("N6"))->trigger();
             compare("the exam tab");
             QTest::mouseClick(f->bsSkinButton7, Qt::LeftButton);
+            compare("a paper handed in");
+            // 考试回顾 beside it, its buttons drawn over its plain background.
+            QWidget* review = f->findChild<QWidget*>(QStringLiteral("examSummary"));
+            QVERIFY(review && QTest::qWaitForWindowExposed(review));
+            QApplication::processEvents();
+            const QImage shown = review->screen()->grabWindow(review->winId()).toImage();
+            keep(false);
+            review->repaint();
+            const QImage painted = review->screen()->grabWindow(review->winId()).toImage();
+            keep(true);
+            QVERIFY(shown == painted);
             f->findChild<QAction*>(QStringLiteral("N2"))->trigger();
             compare("back to practice in order");
         }
@@ -225,9 +243,17 @@ private slots:
         compare("the pointer over a tab");
         QTest::mouseMove(f->bsSkinButton3);
         compare("the pointer gone");
-        // A new caption is drawn anew, never from a kept look.
+        // A new caption or title is drawn anew, never from a kept look.
         tab->setText(QStringLiteral("随机"));
         compare("a new caption");
+        f->bsSkinGroupBox1->setTitle(QStringLiteral("复习"));
+        f->bsSkinGroupBox1->update(QRect(0, 0, 40, 40)); // a corner only: kept pixels would show
+        compare("a new group title");
+        // Part of the group repainted after a widget beneath it came into view: nothing of it kept.
+        f->bskngrpbx1->stackUnder(f->bsSkinGroupBox1);
+        f->bskngrpbx1->show();
+        f->bsSkinGroupBox1->update(QRect(0, 0, 40, 40));
+        compare("a group over another");
     }
 
     void windowAndTabs() {

@@ -1,6 +1,8 @@
 #include "app/dialogs/ExamReview.h"
 
 #include "exam/ExamPaper.h"
+#include "skin/Backdrop.h"
+#include "skin/Skin.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -287,6 +289,9 @@ ExamSummary::ExamSummary(QWidget* parent) : QDialog(parent, Qt::Tool) {
     auto* closeButton = new QPushButton(QStringLiteral("关闭"), this);
     closeButton->setObjectName(QStringLiteral("summaryClose"));
     connect(closeButton, &QPushButton::clicked, this, &QDialog::hide);
+    // Shown at every hand-in: drawn from kept looks over the dialog's plain background.
+    ButtonBackdrop::install(nextWrongButton, skincolour::kWindow);
+    ButtonBackdrop::install(closeButton, skincolour::kWindow);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(nextWrongButton);
     buttons->addStretch();

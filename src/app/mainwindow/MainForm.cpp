@@ -1,6 +1,5 @@
 #include "app/mainwindow/MainForm.h"
 
-
 #include "BuildConfig.h"
 #include "app/ClockText.h"
 #include "app/Objects.h"
@@ -8,10 +7,10 @@
 #include "app/dialogs/AboutForm.h"
 #include "app/dialogs/OptionForm.h"
 #include "app/mainwindow/PageGuard.h"
-#include "docs/HelpArchive.h"
 #include "app/mainwindow/StudyTools.h"
 #include "bank/Catalogue.h"
 #include "bank/DataModule.h"
+#include "docs/HelpArchive.h"
 #include "skin/Backdrop.h"
 #include "skin/ErrorDisplay.h"
 #include "skin/Skin.h"
@@ -155,6 +154,9 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     for (QPushButton* b : {bsSkinButton8, bsSkinButton9, bsSkinButton10, bsSkinButton11, add_button, Del_button})
         ButtonBackdrop::install(b, skincolour::kGroup);
     ButtonBackdrop::install(bsSkinButton7, skincolour::kClockPanel);
+    // The question's and the documents' groups: a change inside them copies their frame.
+    GroupLooks::install(bsSkinGroupBox1);
+    GroupLooks::install(bskngrpbx1);
     m_studyTools = new StudyTools(this);
     resize(716, 460);
     FormCreate();
