@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "app/ClockText.h"
 #include "app/mainwindow/MainForm.h"
+#include "app/dialogs/ExamReview.h"
 #include "skin/Backdrop.h"
 #include "skin/Skin.h"
 #include "skin/TabControl.h"
@@ -205,6 +206,7 @@ private slots:
             TabButton::setKeptLooksForTests(on);
             GroupLooks::setEnabledForTests(on);
             ButtonBackdrop::setEnabledForTests(on);
+            PlaceLinks::setKeptNumbersForTests(on);
         };
         const auto restore = qScopeGuard([&] { keep(true); });
         StartedApp& app = program.app;
@@ -223,6 +225,8 @@ private slots:
         for (int round = 0; round < 2; ++round) { // the second time from kept looks
             f->findChild<QAction*>(QStringLiteral("N6"))->trigger();
             compare("the exam tab");
+            if (round == 1) // the numbers 考试回顾 lists come at other places
+                QTest::mouseClick(f->bsSkinButton8, Qt::LeftButton);
             QTest::mouseClick(f->bsSkinButton7, Qt::LeftButton);
             compare("a paper handed in");
             // 考试回顾 beside it, its buttons drawn over its plain background.
