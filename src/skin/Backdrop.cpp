@@ -34,7 +34,7 @@ struct PaintOf : QPushButton {
 struct GroupOptionOf : QGroupBox {
     using QGroupBox::initStyleOption;
 };
-bool g_groupLooks = true;
+bool g_groupLooks = true; // groups and framed panels
 
 bool sameLook(const QStyleOptionButton& a, const QStyleOptionButton& b) {
     return a.state == b.state && a.direction == b.direction && a.rect == b.rect && a.features == b.features &&
@@ -184,21 +184,45 @@ bool ButtonBackdrop::paintKept(QWidget* widget, QPaintEvent* event) {
         });
 }
 
-GroupLooks::GroupLooks(QGroupBox* box) : QObject(box) {}
+namespace {
+QList<PanelLooks*> g_panels;
+} // namespace
 
-void GroupLooks::install(QGroupBox* box) {
-    box->installEventFilter(new GroupLooks(box));
+PanelLooks::PanelLooks(QWidget* panel, bool framed) : QObject(panel), m_framed(framed) {
+    g_panels << this;
 }
 
-void GroupLooks::setEnabledForTests(bool on) {
+PanelLooks::~PanelLooks() {
+    g_panels.removeOne(this);
+}
+
+void PanelLooks::install(QGroupBox* group) {
+    group->installEventFilter(new PanelLooks(group, false));
+}
+
+void PanelLooks::install(QFrame* panel) {
+    auto* looks = new PanelLooks(panel, true);
+    panel->installEventFilter(looks);
+    looks->place(panel);
+}
+
+void PanelLooks::setEnabledForTests(bool on) {
     g_groupLooks = on;
+    for (PanelLooks* looks : std::as_const(g_panels))
+        looks->place(static_cast<QWidget*>(looks->parent()));
 }
 
-bool GroupLooks::eventFilter(QObject* watched, QEvent* event) {
+// A framed panel's background is drawn here, as Qt would draw it, with the rest of its look.
+void PanelLooks::place(QWidget* panel) {
+    if (m_framed && panel->testAttribute(Qt::WA_NoSystemBackground) != g_groupLooks)
+        panel->setAttribute(Qt::WA_NoSystemBackground, g_groupLooks);
+}
+
+bool PanelLooks::eventFilter(QObject* watched, QEvent* event) {
     if (changesLook(event->type()))
         m_looks.clear();
     else if (event->type() == QEvent::Paint && g_groupLooks)
-        return paintKept(static_cast<QGroupBox*>(watched), static_cast<QPaintEvent*>(event));
+        return paintKept(static_cast<QWidget*>(watched), static_cast<QPaintEvent*>(event));
     return false;
 }
 
@@ -216,59 +240,101 @@ bool paintedOver(const QWidget* w) {
 }
 
 // Copies the parts of region (in widget coordinates) from the device, where the widget's origin
-// lies at offset, into image. False if the device's pixels are not 32-bit.
-bool copyPixels(const QImage& device, QPoint offset, const QRegion& region, QImage& image) {
-    if (device.depth() != 32)
-        return false;
+// lies at offset, into image.
+void copyPixels(const QImage& device, QPoint offset, const QRegion& region, QImage& image) {
     for (const QRect& r : region) {
         const QRect from = r.translated(offset) & device.rect();
         for (int y = from.top(); y <= from.bottom(); ++y)
             std::memcpy(image.scanLine(y - offset.y()) + 4 * (from.left() - offset.x()),
                         device.constScanLine(y) + 4 * from.left(), 4 * size_t(from.width()));
     }
+}
+
+// Whether the device holds, over region, the pixels image holds there.
+bool samePixels(const QImage& device, QPoint offset, const QRegion& region, const QImage& image) {
+    for (const QRect& r : region)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            if (std::memcmp(image.constScanLine(y) + 4 * r.left(),
+                            device.constScanLine(y + offset.y()) + 4 * (r.left() + offset.x()),
+                            4 * size_t(r.width())) != 0)
+                return false;
     return true;
 }
 } // namespace
 
-bool GroupLooks::paintKept(QGroupBox* box, QPaintEvent* event) {
-    if (paintedOver(box))
+bool PanelLooks::paintKept(QWidget* panel, QPaintEvent* event) {
+    if (!m_framed && paintedOver(panel))
         return false;
     Look key;
-    (box->*&GroupOptionOf::initStyleOption)(&key.option);
-    key.font = box->font();
-    key.window = box->window()->size();
-    const auto same = [&key](const Look& k) {
+    if (m_framed) {
+        const auto* frame = static_cast<QFrame*>(panel);
+        key.option.initFrom(frame);
+        key.frameStyle = frame->frameStyle();
+        key.lineWidth = frame->lineWidth();
+        key.midLineWidth = frame->midLineWidth();
+    } else {
+        (static_cast<QGroupBox*>(panel)->*&GroupOptionOf::initStyleOption)(&key.option);
+    }
+    key.font = panel->font();
+    key.window = panel->window()->size();
+    const auto same = [&key, this](const Look& k) {
         const QStyleOptionGroupBox &a = k.option, &b = key.option;
         return k.offset == key.offset && k.window == key.window && k.font == key.font && a.state == b.state &&
                a.direction == b.direction && a.rect == b.rect && a.palette == b.palette && a.text == b.text &&
                a.textAlignment == b.textAlignment && a.textColor == b.textColor && a.features == b.features &&
                a.subControls == b.subControls && a.activeSubControls == b.activeSubControls &&
-               a.lineWidth == b.lineWidth && a.midLineWidth == b.midLineWidth;
+               a.lineWidth == b.lineWidth && a.midLineWidth == b.midLineWidth && k.frameStyle == key.frameStyle &&
+               k.lineWidth == key.lineWidth && k.midLineWidth == key.midLineWidth;
     };
-    const QRegion region = event->region() & box->rect();
-    {
-        QPainter p(box);
-        const QImage* device = unscaledImage(p, &key.offset);
-        if (!device)
-            return false;
-        if (const auto* kept = m_looks.findLook(same); kept && (region - kept->key.painted).isEmpty()) {
+    const QRegion region = event->region() & panel->rect();
+    KeptLooks<Look>::Look* look = nullptr;
+    QPainter p(panel);
+    const QImage* device = unscaledImage(p, &key.offset);
+    if (device && device->depth() == 32) {
+        look = m_looks.findLook(same);
+        if (look && look->key.seen && (region - look->key.painted).isEmpty() &&
+            (!m_framed || samePixels(*device, key.offset, region, look->key.under))) {
             for (const QRect& r : region)
-                p.drawImage(r.topLeft(), kept->image, r);
+                p.drawImage(r.topLeft(), look->image, r);
             return true;
         }
+    } else {
+        device = nullptr;
     }
-    // Painted as usual, and what that left kept.
-    static_cast<QObject*>(box)->event(event);
-    QPainter p(box);
-    const QImage* device = unscaledImage(p, &key.offset);
+    // Painted as usual: a framed panel's background first, as Qt paints it before the panel.
+    QImage under;
+    if (m_framed) {
+        if (device) {
+            under = QImage(panel->size(), device->format());
+            copyPixels(*device, key.offset, region, under);
+        }
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        QStyleOption option;
+        option.initFrom(panel);
+        panel->style()->drawPrimitive(QStyle::PE_Widget, &option, &p, panel);
+    }
+    p.end();
+    static_cast<QObject*>(panel)->event(event);
     if (!device)
         return true;
-    auto* look = m_looks.findLook(same);
+    // What that left is kept, once the look comes back.
     if (!look) {
-        look = &m_looks.keepLook(key);
-        look->image = QImage(box->size(), device->format());
+        key.seen = false;
+        m_looks.keepLook(std::move(key));
+        return true;
     }
-    if (copyPixels(*device, key.offset, region, look->image))
-        look->key.painted += region & QRect(-key.offset, device->size());
+    if (!look->key.seen || (m_framed && !(region & look->key.painted).isEmpty() &&
+                            !samePixels(*device, key.offset, region & look->key.painted, look->key.under))) {
+        // Seen before, or over other pixels than those kept: kept anew from this paint.
+        look->key.seen = true;
+        look->key.painted = QRegion();
+        look->image = QImage(panel->size(), device->format());
+        if (m_framed)
+            look->key.under = QImage(panel->size(), device->format());
+    }
+    copyPixels(*device, key.offset, region, look->image);
+    if (m_framed)
+        copyPixels(under, QPoint(0, 0), region, look->key.under);
+    look->key.painted += region & QRect(-key.offset, device->size());
     return true;
 }

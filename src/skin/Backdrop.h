@@ -9,6 +9,7 @@
 
 #include "skin/KeptLooks.h"
 
+class QFrame;
 class QGroupBox;
 class QPaintEvent;
 
@@ -54,32 +55,44 @@ private:
     QColor m_colour;
 };
 
-// A group box keeps the pixels its own paint leaves on the screen (the window's background under
-// it, its rounded frame, its title) for its last few looks. A paint of the group, whole or in
-// part (a label changing inside it), then copies the kept pixels where it has painted them before
-// under the same look at the same place, instead of filling and stroking the frame again; any
-// other part is painted as usual and kept. Nothing is kept while a widget painted before the
-// group overlaps it.
-class GroupLooks : public QObject {
+// A group box, or a framed panel whose background the style sheet draws, keeps the pixels its
+// own painting leaves on the screen (its background, frame and title over the window under it)
+// for its last few looks. A paint of the panel, whole or in part (a label changing inside a
+// group), then copies the kept pixels where it has painted them before under the same look at
+// the same place, instead of filling and stroking the rounded frame again; any other part is
+// painted as usual and kept. A look is kept once it comes back, so a look seen once (the first
+// paint of the window) costs no memory.
+//
+// What lies under the panel must be what lay there before: a group keeps nothing while a widget
+// painted before it overlaps it; a framed panel, which other panels often overlap, keeps what
+// lay under it too and copies its look only over the same pixels.
+class PanelLooks : public QObject {
 public:
-    static void install(QGroupBox* box);
+    static void install(QGroupBox* group);
+    static void install(QFrame* panel);
 
-    // Off: groups paint as if none were installed (the look they must match, for tests).
+    // Off: panels paint as if none were installed (the look they must match, for tests).
     static void setEnabledForTests(bool on);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    explicit GroupLooks(QGroupBox* box);
-    bool paintKept(QGroupBox* box, QPaintEvent* event);
+    PanelLooks(QWidget* panel, bool framed);
+    ~PanelLooks() override;
+    void place(QWidget* panel);
+    bool paintKept(QWidget* panel, QPaintEvent* event);
 
     struct Look {
-        QStyleOptionGroupBox option;
+        QStyleOptionGroupBox option; // a framed panel's fills only what QStyleOption holds
+        int frameStyle = 0, lineWidth = 0, midLineWidth = 0;
         QFont font;
-        QPoint offset;   // on the device
-        QSize window;    // the window's size: the background under the group follows it
-        QRegion painted; // where the image holds the group's pixels
+        QPoint offset;    // on the device
+        QSize window;     // the window's size: the background under the panel follows it
+        QRegion painted;  // where the image holds the panel's pixels
+        QImage under;     // a framed panel's: the pixels that lay under it there
+        bool seen = true; // false while only the key is kept
     };
     KeptLooks<Look> m_looks;
+    bool m_framed;
 };

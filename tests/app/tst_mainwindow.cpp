@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 #include "app/ClockText.h"
-#include "app/mainwindow/MainForm.h"
 #include "app/dialogs/ExamReview.h"
+#include "app/mainwindow/MainForm.h"
 #include "skin/Backdrop.h"
 #include "skin/Skin.h"
 #include "skin/TabControl.h"
@@ -204,7 +204,7 @@ private slots:
         ShownProgram program;
         const auto keep = [](bool on) {
             TabButton::setKeptLooksForTests(on);
-            GroupLooks::setEnabledForTests(on);
+            PanelLooks::setEnabledForTests(on);
             ButtonBackdrop::setEnabledForTests(on);
             PlaceLinks::setKeptNumbersForTests(on);
         };
@@ -222,10 +222,10 @@ private slots:
             QVERIFY2(drawn == afresh, when);
         };
         app.setOption("bsSkinCheckRadioBox9", false);
-        for (int round = 0; round < 2; ++round) { // the second time from kept looks
+        for (int round = 0; round < 3; ++round) { // a look is kept once it comes back
             f->findChild<QAction*>(QStringLiteral("N6"))->trigger();
             compare("the exam tab");
-            if (round == 1) // the numbers 考试回顾 lists come at other places
+            if (round == 2) // the numbers 考试回顾 lists come at other places
                 QTest::mouseClick(f->bsSkinButton8, Qt::LeftButton);
             QTest::mouseClick(f->bsSkinButton7, Qt::LeftButton);
             compare("a paper handed in");
@@ -242,6 +242,20 @@ private slots:
             f->findChild<QAction*>(QStringLiteral("N2"))->trigger();
             compare("back to practice in order");
         }
+        // Under the answer sheet's rounded corner, another colour: the corner shows it.
+        f->findChild<QAction*>(QStringLiteral("N6"))->trigger();
+        auto* patch = new QWidget(f->Test_Panel->parentWidget());
+        patch->setAutoFillBackground(true);
+        QPalette yellow = patch->palette();
+        yellow.setColor(QPalette::Window, QColor(250, 250, 235));
+        patch->setPalette(yellow);
+        patch->setGeometry(QRect(f->Test_Panel->pos() - QPoint(3, 3), QSize(12, 12)));
+        patch->stackUnder(f->Test_Panel);
+        patch->show();
+        compare("another ground under a panel");
+        delete patch;
+        QTest::mouseClick(f->bsSkinButton7, Qt::LeftButton);
+        f->findChild<QAction*>(QStringLiteral("N2"))->trigger();
         QToolButton* tab = f->bsSkinTabControl1->tabButton(2);
         QTest::mouseMove(tab);
         compare("the pointer over a tab");

@@ -3,11 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFrame>
 #include <QImage>
 #include <QPainter>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QSet>
 #include <QSvgRenderer>
 
+#include "skin/Backdrop.h"
 #include "skin/Skin.h"
 #include "skin/Widgets.h"
 #include <QVBoxLayout>
@@ -114,6 +118,7 @@ private slots:
     void answerMarksAreRed();
     void aWrappedLabelTakesTheRoomOfAWordWrappedLabel_data();
     void aWrappedLabelTakesTheRoomOfAWordWrappedLabel();
+    void aPanelCopiesItsLookOnlyOverWhatLayUnderItBefore();
 };
 
 void TestSkin::qrcAndFolderAgree() {
@@ -307,6 +312,52 @@ void TestSkin::aWrappedLabelTakesTheRoomOfAWordWrappedLabel() {
     set([](QLabel* l, int) { l->setMargin(6); });
     QCOMPARE(wrapped->place(width, height), plain->place(width, height));
     QCOMPARE(wrapped->labels[1]->heightForWidth(width / 2), plain->labels[1]->heightForWidth(width / 2));
+}
+
+// A rounded panel over another widget: its corners show what lies under it, so a kept look may
+// be copied only where that is as it was.
+void TestSkin::aPanelCopiesItsLookOnlyOverWhatLayUnderItBefore() {
+    QWidget window;
+    window.resize(200, 120);
+    auto* below = new QWidget(&window);
+    below->setAutoFillBackground(true);
+    below->setGeometry(0, 0, 120, 80);
+    const auto paint = [below](QColor c) {
+        QPalette p = below->palette();
+        p.setColor(QPalette::Window, c);
+        below->setPalette(p);
+    };
+    paint(QColor(250, 240, 160));
+    auto* panel = new QFrame(&window);
+    panel->setObjectName(QStringLiteral("panel"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setStyleSheet(
+        QStringLiteral("#panel { background: white; border: 2px solid #1f6f8b; border-radius: 8px; }"));
+    panel->setGeometry(20, 20, 120, 70);
+    PanelLooks::install(panel);
+    const auto restore = qScopeGuard([] { PanelLooks::setEnabledForTests(true); });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto screen = [&window] {
+        QTest::qWait(30); // the repaint asked for has been done
+        return window.screen()->grabWindow(window.winId()).toImage();
+    };
+    // What the screen shows now, and the same painted with nothing kept.
+    const auto drawnAsAfresh = [&] {
+        const QImage drawn = screen();
+        PanelLooks::setEnabledForTests(false);
+        const QImage afresh = window.grab().toImage().convertToFormat(drawn.format()); // all painted anew
+        PanelLooks::setEnabledForTests(true);
+        return drawn == afresh;
+    };
+    for (int i = 0; i < 3; ++i) { // kept once it comes back, then copied
+        panel->update();
+        QVERIFY(drawnAsAfresh());
+    }
+    paint(QColor(160, 220, 170)); // under the panel's top left corner
+    QVERIFY(drawnAsAfresh());
+    panel->update();
+    QVERIFY(drawnAsAfresh());
 }
 
 QTEST_MAIN(TestSkin)

@@ -154,9 +154,12 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     for (QPushButton* b : {bsSkinButton8, bsSkinButton9, bsSkinButton10, bsSkinButton11, add_button, Del_button})
         ButtonBackdrop::install(b, skincolour::kGroup);
     ButtonBackdrop::install(bsSkinButton7, skincolour::kClockPanel);
-    // The question's and the documents' groups: a change inside them copies their frame.
-    GroupLooks::install(bsSkinGroupBox1);
-    GroupLooks::install(bskngrpbx1);
+    // The question's and the documents' groups, and the answer sheet's and the clock's panels: a
+    // change inside them copies their frame.
+    PanelLooks::install(bsSkinGroupBox1);
+    PanelLooks::install(bskngrpbx1);
+    PanelLooks::install(Test_Panel);
+    PanelLooks::install(bsSkinPanel2);
     m_studyTools = new StudyTools(this);
     resize(716, 460);
     FormCreate();
