@@ -201,9 +201,7 @@ void PanelLooks::install(QGroupBox* group) {
 }
 
 void PanelLooks::install(QFrame* panel) {
-    auto* looks = new PanelLooks(panel, true);
-    panel->installEventFilter(looks);
-    looks->place(panel);
+    panel->installEventFilter(new PanelLooks(panel, true));
 }
 
 void PanelLooks::setEnabledForTests(bool on) {
@@ -212,17 +210,28 @@ void PanelLooks::setEnabledForTests(bool on) {
         looks->place(static_cast<QWidget*>(looks->parent()));
 }
 
-// A framed panel's background is drawn here, as Qt would draw it, with the rest of its look.
+// The style sheet's background of a framed panel is drawn here with the rest of its look, as Qt
+// draws it before the panel's paint: the style marks the panel as having one when it polishes
+// it, and the mark is taken off, and remembered, at the first paint after (which Qt has begun
+// with the background as usual). Qt still fills the palette's background under a panel drawn on
+// its own, as by grab(), as it would.
 void PanelLooks::place(QWidget* panel) {
-    if (m_framed && panel->testAttribute(Qt::WA_NoSystemBackground) != g_groupLooks)
-        panel->setAttribute(Qt::WA_NoSystemBackground, g_groupLooks);
+    if (m_framed && panel->testAttribute(Qt::WA_StyledBackground) != (m_styled && !g_groupLooks))
+        panel->setAttribute(Qt::WA_StyledBackground, m_styled && !g_groupLooks);
 }
 
 bool PanelLooks::eventFilter(QObject* watched, QEvent* event) {
-    if (changesLook(event->type()))
+    auto* panel = static_cast<QWidget*>(watched);
+    if (changesLook(event->type())) {
         m_looks.clear();
-    else if (event->type() == QEvent::Paint && g_groupLooks)
-        return paintKept(static_cast<QWidget*>(watched), static_cast<QPaintEvent*>(event));
+    } else if (event->type() == QEvent::Paint && g_groupLooks) {
+        if (m_framed && panel->testAttribute(Qt::WA_StyledBackground)) {
+            m_styled = true;
+            place(panel);
+            return false;
+        }
+        return paintKept(panel, static_cast<QPaintEvent*>(event));
+    }
     return false;
 }
 
@@ -308,10 +317,12 @@ bool PanelLooks::paintKept(QWidget* panel, QPaintEvent* event) {
             under = QImage(panel->size(), device->format());
             copyPixels(*device, key.offset, region, under);
         }
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        QStyleOption option;
-        option.initFrom(panel);
-        panel->style()->drawPrimitive(QStyle::PE_Widget, &option, &p, panel);
+        if (m_styled) {
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            QStyleOption option;
+            option.initFrom(panel);
+            panel->style()->drawPrimitive(QStyle::PE_Widget, &option, &p, panel);
+        }
     }
     p.end();
     static_cast<QObject*>(panel)->event(event);

@@ -95,4 +95,5 @@ private:
     };
     KeptLooks<Look> m_looks;
     bool m_framed;
+    bool m_styled = false; // the style sheet gives the framed panel a background
 };
