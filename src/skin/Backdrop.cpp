@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QLabel>
 #include <QList>
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -204,6 +205,10 @@ void PanelLooks::install(QFrame* panel) {
     panel->installEventFilter(new PanelLooks(panel, true));
 }
 
+void PanelLooks::install(QLabel* label) {
+    install(static_cast<QFrame*>(label));
+}
+
 void PanelLooks::setEnabledForTests(bool on) {
     g_groupLooks = on;
     for (PanelLooks* looks : std::as_const(g_panels))
@@ -281,6 +286,13 @@ bool PanelLooks::paintKept(QWidget* panel, QPaintEvent* event) {
         key.frameStyle = frame->frameStyle();
         key.lineWidth = frame->lineWidth();
         key.midLineWidth = frame->midLineWidth();
+        if (const auto* label = qobject_cast<const QLabel*>(frame)) {
+            key.option.text = label->text();
+            key.option.textAlignment = label->alignment();
+            key.contents = label->contentsRect();
+            key.indent = label->indent();
+            key.wrapped = label->wordWrap();
+        }
     } else {
         (static_cast<QGroupBox*>(panel)->*&GroupOptionOf::initStyleOption)(&key.option);
     }
@@ -293,7 +305,8 @@ bool PanelLooks::paintKept(QWidget* panel, QPaintEvent* event) {
                a.textAlignment == b.textAlignment && a.textColor == b.textColor && a.features == b.features &&
                a.subControls == b.subControls && a.activeSubControls == b.activeSubControls &&
                a.lineWidth == b.lineWidth && a.midLineWidth == b.midLineWidth && k.frameStyle == key.frameStyle &&
-               k.lineWidth == key.lineWidth && k.midLineWidth == key.midLineWidth;
+               k.lineWidth == key.lineWidth && k.midLineWidth == key.midLineWidth && k.contents == key.contents &&
+               k.indent == key.indent && k.wrapped == key.wrapped;
     };
     const QRegion region = event->region() & panel->rect();
     KeptLooks<Look>::Look* look = nullptr;

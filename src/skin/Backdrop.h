@@ -11,6 +11,7 @@
 
 class QFrame;
 class QGroupBox;
+class QLabel;
 class QPaintEvent;
 
 // A button standing on a panel's or a group's plain background, clear of its frame and of other
@@ -70,6 +71,9 @@ class PanelLooks : public QObject {
 public:
     static void install(QGroupBox* group);
     static void install(QFrame* panel);
+    // A label of plain text that is repainted more often than its text changes (a caption in a
+    // group that changes around it); its look holds its text and how it is set.
+    static void install(QLabel* label);
 
     // Off: panels paint as if none were installed (the look they must match, for tests).
     static void setEnabledForTests(bool on);
@@ -86,6 +90,9 @@ private:
     struct Look {
         QStyleOptionGroupBox option; // a framed panel's fills only what QStyleOption holds
         int frameStyle = 0, lineWidth = 0, midLineWidth = 0;
+        QRect contents;       // a label's: where its text goes,
+        int indent = 0;       // its indent,
+        bool wrapped = false; // and whether it wraps (its text and alignment are the option's)
         QFont font;
         QPoint offset;    // on the device
         QSize window;     // the window's size: the background under the panel follows it

@@ -374,6 +374,7 @@ ExamSummary::ExamSummary(QWidget* parent) : QDialog(parent, Qt::Tool) {
     hint->setObjectName(QStringLiteral("summaryHint"));
     hint->setWordWrap(true);
     hint->setEnabled(false);
+    PanelLooks::install(hint); // the same at every hand-in
     nextWrongButton = new QPushButton(QStringLiteral("逐题看错题"), this);
     nextWrongButton->setObjectName(QStringLiteral("summaryNextWrong"));
     connect(nextWrongButton, &QPushButton::clicked, this, &ExamSummary::nextWrong);

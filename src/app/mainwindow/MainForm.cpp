@@ -160,6 +160,11 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     PanelLooks::install(bskngrpbx1);
     PanelLooks::install(Test_Panel);
     PanelLooks::install(bsSkinPanel2);
+    // Captions and the clock, repainted with the group or the panel around them.
+    for (QLabel* l :
+         {bsSkinStdLabel1, bsSkinStdLabel2, bsSkinStdLabel3, bsSkinStdLabel4, bsSkinStdLabel5, bsSkinStdLabel6,
+          bsSkinStdLabel7, bsSkinStdLabel8, bsSkinStdLabel12, bsSkinStdLabel13, bsSkinStdLabel14})
+        PanelLooks::install(l);
     m_studyTools = new StudyTools(this);
     resize(716, 460);
     FormCreate();
