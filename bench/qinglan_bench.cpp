@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QThreadPool>
 #include <QtTest>
 
@@ -130,10 +131,18 @@ const ClickRow kRows[] = {
     {"考试答题（下一题）", 1}, {"开始考试 + 交卷", 5}, {"其中：开始考试", 0}, {"其中：交卷", 0},
 };
 
-// Times one action and the repaint it causes. Work the program does in the background while a
-// question is being read (the next picture) is let finish first, as it would while a learner reads.
+// Work the program does in the background while a question is being read (the next picture) is
+// let finish first, as it would while a learner reads. Polled rather than waitForDone(), which
+// also ends the pool's threads: every picture read ahead would then start a thread of its own,
+// which the program, whose pool keeps its threads for half a minute, does not.
+void letBackgroundWorkFinish() {
+    while (QThreadPool::globalInstance()->activeThreadCount() > 0)
+        QThread::usleep(100);
+}
+
+// Times one action and the repaint it causes, the background work let finish first.
 double timed(const std::function<void()>& action, PaintCounter& counter, bool* repainted) {
-    QThreadPool::globalInstance()->waitForDone();
+    letBackgroundWorkFinish();
     const int before = counter.paints;
     QElapsedTimer t;
     t.start();
