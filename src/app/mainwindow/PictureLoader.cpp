@@ -2,9 +2,9 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QMutex>
 #include <QThreadPool>
-#include <QImageReader>
 #include <stdexcept>
 
 QImage loadQuestionImage(const QString& path) {
@@ -70,7 +70,11 @@ struct PictureAhead::State {
     QList<Entry> entries; // newest last; a few, so going back and forth finds them too
 };
 
-PictureAhead::PictureAhead() : m_state(std::make_shared<State>()) {}
+PictureAhead::PictureAhead() : m_state(std::make_shared<State>()) {
+    // The reader's thread stays for the next question however long a learner reads this one:
+    // starting a thread again would fall inside the click that moves on.
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
+}
 
 PictureAhead::~PictureAhead() = default;
 
