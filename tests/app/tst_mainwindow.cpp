@@ -1,6 +1,5 @@
 #include "TestSupport.h"
 #include "app/ClockText.h"
-#include "app/dialogs/ExamReview.h"
 #include "app/mainwindow/MainForm.h"
 #include "skin/Backdrop.h"
 #include "skin/Skin.h"
@@ -206,7 +205,6 @@ private slots:
             TabButton::setKeptLooksForTests(on);
             PanelLooks::setEnabledForTests(on);
             ButtonBackdrop::setEnabledForTests(on);
-            PlaceLinks::setKeptNumbersForTests(on);
         };
         const auto restore = qScopeGuard([&] { keep(true); });
         StartedApp& app = program.app;
@@ -225,7 +223,7 @@ private slots:
         for (int round = 0; round < 3; ++round) { // a look is kept once it comes back
             f->findChild<QAction*>(QStringLiteral("N6"))->trigger();
             compare("the exam tab");
-            if (round == 2) // the numbers 考试回顾 lists come at other places
+            if (round == 2) // 考试回顾 lists other places
                 QTest::mouseClick(f->bsSkinButton8, Qt::LeftButton);
             QTest::mouseClick(f->bsSkinButton7, Qt::LeftButton);
             compare("a paper handed in");

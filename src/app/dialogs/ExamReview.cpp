@@ -2,7 +2,6 @@
 
 #include "exam/ExamPaper.h"
 #include "skin/Backdrop.h"
-#include "skin/KeptLooks.h"
 #include "skin/Skin.h"
 
 #include <QHBoxLayout>
@@ -18,10 +17,8 @@
 #include <QStyleOptionFocusRect>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QVarLengthArray>
 
 #include <algorithm>
-#include <cstring>
 
 QString durationText(int seconds) {
     return QStringLiteral("%1分%2秒").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
@@ -128,50 +125,12 @@ int PlaceLinks::placeAt(const QPoint& pos) const {
     return -1;
 }
 
-namespace {
-// Each number as it was last drawn over a plain background, the pixels it left: a paper handed
-// in blank lists a hundred, and copying them costs less than blending their glyphs again.
-struct NumberLooks {
-    QString font; // the font's key
-    QRgb pen = 0;
-    struct Look {
-        QRgb ground = 0;
-        QImage image;
-    };
-    QHash<int, Look> looks;
-};
-
-bool g_keptNumbers = true;
-
-// Whether r on the device is all one colour, which it gives.
-bool plain(const QImage& device, const QRect& r, QRgb* colour) {
-    const auto* first = reinterpret_cast<const QRgb*>(device.constScanLine(r.top())) + r.left();
-    *colour = *first;
-    for (int x = 0; x < r.width(); ++x)
-        if (first[x] != *colour)
-            return false;
-    for (int y = r.top() + 1; y <= r.bottom(); ++y)
-        if (std::memcmp(device.constScanLine(y) + 4 * r.left(), first, 4 * size_t(r.width())) != 0)
-            return false;
-    return true;
-}
-} // namespace
-
-void PlaceLinks::setKeptNumbersForTests(bool on) {
-    g_keptNumbers = on;
-}
-
-void PlaceLinks::paintEvent(QPaintEvent* event) {
+void PlaceLinks::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect area = contentsRect();
     layoutFor(area.width());
-    Layout& l = m_layout; // its glyph runs are set here
+    Layout& l = m_layout; // its glyph run is set here
     const QFontMetrics fm(font());
-    QPoint offset;
-    const QImage* device = unscaledImage(p, &offset);
-    if (!g_keptNumbers || (device && device->depth() != 32))
-        device = nullptr;
-    offset += area.topLeft();
     p.translate(area.topLeft());
     p.setPen(palette().color(foregroundRole()));
     p.drawText(l.captionAt, m_caption);
@@ -179,80 +138,30 @@ void PlaceLinks::paintEvent(QPaintEvent* event) {
         p.drawText(l.boxes[0].left(), l.boxes[0].top() + fm.ascent(), QStringLiteral("无"));
         return;
     }
-    // Each number is the ten digits' glyphs set at its place, drawn on its own (a digit's edge may
-    // spill a pixel or two out of its box, never into the next number); underlined by hand.
+    // The numbers are the ten digits' glyphs, set once per layout at their places and drawn in one
+    // call; underlined by hand.
     const QColor link = palette().color(QPalette::Link);
     p.setPen(link);
-    if (l.digits.isEmpty()) {
-        l.font = QRawFont::fromFont(font());
-        l.digits = l.font.glyphIndexesForString(QStringLiteral("0123456789"));
-        l.advances = l.font.advancesForGlyphIndexes(l.digits);
-    }
-    const auto drawNumber = [&](int i) {
-        QPointF pen(l.boxes[i].left(), l.boxes[i].top() + fm.ascent());
-        QVarLengthArray<quint32, 4> glyphs;
-        QVarLengthArray<QPointF, 4> at;
-        for (const QChar c : QString::number(m_places[i])) {
-            const int d = c.unicode() - u'0';
-            glyphs.append(l.digits[d]);
-            at.append(pen);
-            pen += l.advances[d];
-        }
-        QGlyphRun run;
-        run.setRawFont(l.font);
-        run.setRawData(glyphs.constData(), at.constData(), int(glyphs.size()));
-        p.drawGlyphRun(QPointF(0, 0), run);
-    };
-    // Where a number stands on a plain ground wholly repainted now, the pixels it left there before
-    // are copied instead (the same pixels: the same glyphs at the same fraction of a pixel over the
-    // same colour), all in one copy of the list's area; the others are drawn and kept after it.
-    static NumberLooks kept;
-    if (const QString key = font().key(); kept.font != key || kept.pen != link.rgba()) {
-        kept.font = key;
-        kept.pen = link.rgba();
-        kept.looks.clear();
-    }
-    constexpr int kSpill = 2;
-    const QRegion& repainted = event->region();
-    const auto wholly = [&](const QRect& r) {
-        return repainted.rectCount() == 1 ? repainted.boundingRect().contains(r) : (QRegion(r) - repainted).isEmpty();
-    };
-    const QRect listOnDevice = QRect(QPoint(0, 0), area.size()).translated(offset);
-    QImage list; // the list's area as it is on the device, with the copied numbers in
-    struct ToDraw {
-        int index;
-        QRgb ground;
-        bool keep;
-    };
-    QVarLengthArray<ToDraw, 128> toDraw;
-    for (int i = 0; i < m_places.size(); ++i) {
-        const QRect cell = l.boxes[i].adjusted(-kSpill, 0, kSpill, 0);
-        const QRect onDevice = cell.translated(offset);
-        QRgb ground = 0;
-        const bool keepable = device && device->rect().contains(onDevice) && listOnDevice.contains(onDevice) &&
-                              wholly(cell.translated(area.topLeft())) && plain(*device, onDevice, &ground);
-        if (keepable) {
-            const auto it = kept.looks.constFind(m_places[i]);
-            if (it != kept.looks.cend() && it->ground == ground && it->image.size() == cell.size()) {
-                if (list.isNull())
-                    list = device->copy(listOnDevice);
-                for (int y = 0; y < cell.height(); ++y)
-                    std::memcpy(list.scanLine(cell.top() + y) + 4 * cell.left(), it->image.constScanLine(y),
-                                4 * size_t(cell.width()));
-                continue;
+    if (l.numbers.isEmpty()) {
+        const QRawFont raw = QRawFont::fromFont(font());
+        const QVector<quint32> digits = raw.glyphIndexesForString(QStringLiteral("0123456789"));
+        const QVector<QPointF> advances = raw.advancesForGlyphIndexes(digits);
+        QVector<quint32> glyphs;
+        QVector<QPointF> at;
+        for (int i = 0; i < m_places.size(); ++i) {
+            QPointF pen(l.boxes[i].left(), l.boxes[i].top() + fm.ascent());
+            for (const QChar c : QString::number(m_places[i])) {
+                const int d = c.unicode() - u'0';
+                glyphs << digits[d];
+                at << pen;
+                pen += advances[d];
             }
         }
-        toDraw.append({i, ground, keepable});
+        l.numbers.setRawFont(raw);
+        l.numbers.setGlyphIndexes(glyphs);
+        l.numbers.setPositions(at);
     }
-    if (!list.isNull())
-        p.drawImage(QPoint(0, 0), list);
-    for (const ToDraw& d : toDraw) {
-        drawNumber(d.index);
-        if (d.keep) {
-            const QRect cell = l.boxes[d.index].adjusted(-kSpill, 0, kSpill, 0);
-            kept.looks.insert(m_places[d.index], {d.ground, device->copy(cell.translated(offset))});
-        }
-    }
+    p.drawGlyphRun(QPointF(0, 0), l.numbers);
     const int underlineY = fm.ascent() + fm.underlinePos();
     const int underlineHeight = std::max(1, fm.lineWidth());
     for (const QRect& box : l.boxes)

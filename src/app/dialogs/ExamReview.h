@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QLabel>
 #include <QList>
-#include <QRawFont>
 #include <QRect>
 #include <QVector>
 
@@ -33,8 +32,6 @@ public:
     QRect placeRect(int place) const;
     // The place the keyboard has chosen, 0 for none.
     int chosen() const { return m_chosen < 0 ? 0 : m_places[m_chosen]; }
-    // Off: every number is drawn from its glyphs (the look the kept pixels must match, for tests).
-    static void setKeptNumbersForTests(bool on);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -60,9 +57,7 @@ private:
         int height = 0;
         QPoint captionAt;     // baseline origin of the caption
         QVector<QRect> boxes; // one per place, or for "无"
-        QRawFont font;        // the digits' glyphs and advances, set when first painted
-        QVector<quint32> digits;
-        QVector<QPointF> advances;
+        QGlyphRun numbers;    // every number's glyphs at their places, set when first painted
     };
     const Layout& layoutFor(int width) const;
     int placeAt(const QPoint& pos) const;
