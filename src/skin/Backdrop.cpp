@@ -324,9 +324,9 @@ bool PanelLooks::paintKept(QWidget* panel, QPaintEvent* event) {
         device = nullptr;
     }
     // Painted as usual: a framed panel's background first, as Qt paints it before the panel.
-    QImage under;
+    QImage under; // only for a look seen before: a new one keeps just its key
     if (m_framed) {
-        if (device) {
+        if (device && look) {
             under = QImage(panel->size(), device->format());
             copyPixels(*device, key.offset, region, under);
         }
