@@ -211,8 +211,16 @@ private slots:
         MainForm* f = program.f;
         QVERIFY(program.show());
         const auto compare = [&](const char* when) {
-            QTest::qWait(50); // what a change of mode shows later has been shown
-            const QImage drawn = program.screen();
+            // What a change shows later (a new layout, a repaint asked for on the way) has been
+            // shown: the screen no longer changes, on a busy machine too.
+            QImage drawn = program.screen();
+            for (int i = 0; i < 20; ++i) {
+                QTest::qWait(50);
+                const QImage now = program.screen();
+                if (now == drawn)
+                    break;
+                drawn = now;
+            }
             keep(false);
             f->repaint();
             const QImage afresh = program.screen();
