@@ -264,7 +264,8 @@ void copyPixels(const QImage& device, QPoint offset, const QRegion& region, QIma
     }
 }
 
-// Whether the device holds, over region, the pixels image holds there.
+// Whether the device (or another image of the widget, at offset 0) holds, over region, the pixels
+// image holds there.
 bool samePixels(const QImage& device, QPoint offset, const QRegion& region, const QImage& image) {
     for (const QRect& r : region)
         for (int y = r.top(); y <= r.bottom(); ++y)
@@ -348,7 +349,7 @@ bool PanelLooks::paintKept(QWidget* panel, QPaintEvent* event) {
         return true;
     }
     if (!look->key.seen || (m_framed && !(region & look->key.painted).isEmpty() &&
-                            !samePixels(*device, key.offset, region & look->key.painted, look->key.under))) {
+                            !samePixels(under, QPoint(0, 0), region & look->key.painted, look->key.under))) {
         // Seen before, or over other pixels than those kept: kept anew from this paint.
         look->key.seen = true;
         look->key.painted = QRegion();
