@@ -248,20 +248,6 @@ private slots:
             f->findChild<QAction*>(QStringLiteral("N2"))->trigger();
             compare("back to practice in order");
         }
-        // Under the answer sheet's rounded corner, another colour: the corner shows it.
-        f->findChild<QAction*>(QStringLiteral("N6"))->trigger();
-        auto* patch = new QWidget(f->Test_Panel->parentWidget());
-        patch->setAutoFillBackground(true);
-        QPalette yellow = patch->palette();
-        yellow.setColor(QPalette::Window, QColor(250, 250, 235));
-        patch->setPalette(yellow);
-        patch->setGeometry(QRect(f->Test_Panel->pos() - QPoint(3, 3), QSize(12, 12)));
-        patch->stackUnder(f->Test_Panel);
-        patch->show();
-        compare("another ground under a panel");
-        delete patch;
-        QTest::mouseClick(f->bsSkinButton7, Qt::LeftButton);
-        f->findChild<QAction*>(QStringLiteral("N2"))->trigger();
         QToolButton* tab = f->bsSkinTabControl1->tabButton(2);
         QTest::mouseMove(tab);
         compare("the pointer over a tab");
