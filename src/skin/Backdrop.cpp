@@ -35,7 +35,7 @@ struct PaintOf : QPushButton {
 struct GroupOptionOf : QGroupBox {
     using QGroupBox::initStyleOption;
 };
-bool g_groupLooks = true; // groups and framed panels
+bool g_panelLooks = true; // groups and framed panels
 
 bool sameLook(const QStyleOptionButton& a, const QStyleOptionButton& b) {
     return a.state == b.state && a.direction == b.direction && a.rect == b.rect && a.features == b.features &&
@@ -205,12 +205,8 @@ void PanelLooks::install(QFrame* panel) {
     panel->installEventFilter(new PanelLooks(panel, true));
 }
 
-void PanelLooks::install(QLabel* label) {
-    install(static_cast<QFrame*>(label));
-}
-
 void PanelLooks::setEnabledForTests(bool on) {
-    g_groupLooks = on;
+    g_panelLooks = on;
     for (PanelLooks* looks : std::as_const(g_panels))
         looks->place(static_cast<QWidget*>(looks->parent()));
 }
@@ -221,15 +217,15 @@ void PanelLooks::setEnabledForTests(bool on) {
 // with the background as usual). Qt still fills the palette's background under a panel drawn on
 // its own, as by grab(), as it would.
 void PanelLooks::place(QWidget* panel) {
-    if (m_framed && panel->testAttribute(Qt::WA_StyledBackground) != (m_styled && !g_groupLooks))
-        panel->setAttribute(Qt::WA_StyledBackground, m_styled && !g_groupLooks);
+    if (m_framed && panel->testAttribute(Qt::WA_StyledBackground) != (m_styled && !g_panelLooks))
+        panel->setAttribute(Qt::WA_StyledBackground, m_styled && !g_panelLooks);
 }
 
 bool PanelLooks::eventFilter(QObject* watched, QEvent* event) {
     auto* panel = static_cast<QWidget*>(watched);
     if (changesLook(event->type())) {
         m_looks.clear();
-    } else if (event->type() == QEvent::Paint && g_groupLooks) {
+    } else if (event->type() == QEvent::Paint && g_panelLooks) {
         if (m_framed && panel->testAttribute(Qt::WA_StyledBackground)) {
             m_styled = true;
             place(panel);

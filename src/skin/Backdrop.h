@@ -11,7 +11,6 @@
 
 class QFrame;
 class QGroupBox;
-class QLabel;
 class QPaintEvent;
 
 // A button standing on a panel's or a group's plain background, clear of its frame and of other
@@ -70,10 +69,9 @@ private:
 class PanelLooks : public QObject {
 public:
     static void install(QGroupBox* group);
+    // A framed panel, or a label of plain text repainted more often than its text changes (a
+    // caption in a group that changes around it), whose look then holds its text and setting.
     static void install(QFrame* panel);
-    // A label of plain text that is repainted more often than its text changes (a caption in a
-    // group that changes around it); its look holds its text and how it is set.
-    static void install(QLabel* label);
 
     // Off: panels paint as if none were installed (the look they must match, for tests).
     static void setEnabledForTests(bool on);
