@@ -5,6 +5,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include "skin/ClickPaint.h"
 #include "skin/KeptLooks.h"
 
 class ImageList;
@@ -12,9 +13,9 @@ class ImageList;
 // A tab: a tool button that keeps its last few looks as images, each the pixels its paint left on
 // the screen over the strip's gradient. Changing tabs (each exam's start and end) then draws two
 // kept images instead of stroking the style sheet's rounded borders, gradients and picture again.
-class TabButton : public QToolButton {
+class TabButton : public PaintedWithTheClick<QToolButton> {
 public:
-    using QToolButton::QToolButton;
+    using PaintedWithTheClick::PaintedWithTheClick;
     // Off: every paint is drawn afresh (the look kept images must match, for tests).
     static void setKeptLooksForTests(bool on);
 

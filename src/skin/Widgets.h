@@ -8,9 +8,11 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QStaticText>
 #include <QVector>
 
+#include "skin/ClickPaint.h"
 #include "skin/KeptLooks.h"
 
 #include <algorithm>
@@ -31,6 +33,12 @@ protected:
         if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
             emit clicked();
     }
+};
+
+// A push button of the program's windows (see PaintedWithTheClick).
+class SkinButton : public PaintedWithTheClick<QPushButton> {
+public:
+    using PaintedWithTheClick::PaintedWithTheClick;
 };
 
 // A word-wrapped label in a column that gives it its width (an explanation beside the question).

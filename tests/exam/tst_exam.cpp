@@ -135,7 +135,12 @@ private slots:
         startAt(app, QTime(10, 0));
         answer(app, 97, 0);
         app.messages.answers = {msg::Answer::Cancel};
+        // The question is asked over the button drawn up again, not frozen as it was pressed.
+        bool drawnUp = false;
+        app.messages.whileShown = [&] { drawnUp = !f->bsSkinButton7->isDown() && f->bsSkinButton7->updatesEnabled(); };
         QTest::mouseClick(f->bsSkinButton7, Qt::LeftButton);
+        QVERIFY(drawnUp);
+        app.messages.whileShown = nullptr;
         QCOMPARE(app.messages.shown.size(), 1);
         QCOMPARE(app.messages.shown[0].text, QStringLiteral("您还有3道题未做，是否确定要交卷？"));
         QCOMPARE(app.messages.shown[0].title, QStringLiteral("Confirm"));

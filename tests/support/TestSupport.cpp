@@ -56,6 +56,8 @@ QueuedPresenter::~QueuedPresenter() {
 
 msg::Answer QueuedPresenter::present(const msg::Message& m) {
     shown << m;
+    if (whileShown)
+        whileShown();
     if (!answers.isEmpty())
         return answers.takeFirst();
     return m.buttons == msg::Buttons::YesNo ? msg::Answer::Yes : msg::Answer::Ok;

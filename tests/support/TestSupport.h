@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "CoreSupport.h"
 #include "app/Platform.h"
@@ -49,6 +50,8 @@ public:
 
     QList<msg::Answer> answers;
     QList<msg::Message> shown;
+    // Called as each message shows, to look at the window behind it.
+    std::function<void()> whileShown;
 
 private:
     msg::Presenter* m_previous;

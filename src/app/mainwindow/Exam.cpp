@@ -185,6 +185,10 @@ void MainForm::jiaojuan() {
         [dm](int id) { return dm->ADOTable1->lookup(QStringLiteral("questionid"), id, QStringLiteral("RightAns")); });
     if (!score)
         return;
+    // The answer panel's changes show at once, with the panel: a widget shown on its own asks
+    // the display server where the pointer is (for enter and leave), a round trip each time.
+    const bool answerPanelShown = bsSkinPanel3->isVisible();
+    bsSkinPanel3->hide();
     // The score shows and the clock stops.
     bsSkinStdLabel13->show();
     bsSkinDBText7->show();
@@ -200,6 +204,8 @@ void MainForm::jiaojuan() {
     // A handed-in paper takes no more answers.
     for (QPushButton* b : {bsSkinButton8, bsSkinButton9, bsSkinButton10, bsSkinButton11})
         b->hide();
+    if (answerPanelShown)
+        bsSkinPanel3->show();
     // The verdict, red on a fail.
     bsSkinStdLabel14->setProperty("alert", !score->passed());
     // A new style sheet re-polishes the label: only when the verdict's colour changes.

@@ -14,6 +14,7 @@
 #include "skin/Backdrop.h"
 #include "skin/ErrorDisplay.h"
 #include "skin/Skin.h"
+#include "skin/Widgets.h"
 
 #include <QActionGroup>
 #include <QGuiApplication>
@@ -50,7 +51,7 @@ void setBold(QWidget* w, bool red = false) {
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text, QRect geometry) {
-    auto* b = named(new QPushButton(text, parent), name);
+    auto* b = named(new SkinButton(text, parent), name);
     b->setGeometry(geometry);
     b->setFocusPolicy(Qt::TabFocus);
     b->setIconSize(QSize(14, 14));
