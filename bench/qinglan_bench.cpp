@@ -16,12 +16,15 @@
 #include "app/mainwindow/MainForm.h"
 #include "bank/BankFile.h"
 #include "bank/DataModule.h"
+#include "practice/Mode.h"
 #include "process_runs.h"
 #include "skin/Skin.h"
+#include "skin/TabControl.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -165,8 +168,26 @@ QVector<SourceQuestion> scaled(const QVector<SourceQuestion>& bank, int times) {
     return out;
 }
 
+// The display's pointer is put on the widget about to be clicked, as a learner's would be, and
+// what its move causes is handled before the click is timed. Left where the display put it (the
+// middle of the screen), it lay where 考试回顾 opens, and the window's opening and closing under it
+// cost round trips to the display server that a learner's click, made elsewhere, does not.
+void pointAt(QWidget* w) {
+    const QPoint target = w->mapToGlobal(w->rect().center());
+    QCursor::setPos(target);
+    for (int i = 0; i < 100 && QCursor::pos() != target; ++i)
+        QThread::usleep(100);
+    QApplication::processEvents();
+}
+
 void click(QAbstractButton* b) {
     QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// A click on a button with the pointer on it, timed.
+double timedClick(QAbstractButton* b, PaintCounter& counter, bool* repainted) {
+    pointAt(b);
+    return timed([b] { click(b); }, counter, repainted);
 }
 
 // Median milliseconds of each row on one bank; a row that repainted nothing is marked negative.
@@ -187,6 +208,7 @@ std::map<int, double> measureClicks(const QVector<SourceQuestion>& bank, int sam
     auto* sequential = form->findChild<QAction*>(QStringLiteral("N2"));
     auto* randomMode = form->findChild<QAction*>(QStringLiteral("N4"));
     auto* exam = form->findChild<QAction*>(QStringLiteral("N6"));
+    QAbstractButton* examTab = form->bsSkinTabControl1->tabButton(int(practice::Tab::Exam));
     Dataset* all = app.data()->ADOQuery1;
     const int count = all->recordCount();
 
@@ -202,7 +224,7 @@ std::map<int, double> measureClicks(const QVector<SourceQuestion>& bank, int sam
             all->locate(QStringLiteral("QuestionID"), QString::number(id));
             form->GET_Test_ID();
             QApplication::processEvents();
-            ms.push_back(timed([&] { click(next); }, counter, &repainted));
+            ms.push_back(timedClick(next, counter, &repainted));
         }
         result[withPicture] = repainted ? median(ms) : -median(ms);
     }
@@ -214,7 +236,7 @@ std::map<int, double> measureClicks(const QVector<SourceQuestion>& bank, int sam
         std::vector<double> ms;
         bool repainted = true;
         for (int i = 0; i < samples; ++i)
-            ms.push_back(timed([&] { click(random); }, counter, &repainted));
+            ms.push_back(timedClick(random, counter, &repainted));
         result[2] = repainted ? median(ms) : -median(ms);
     }
     {
@@ -222,7 +244,7 @@ std::map<int, double> measureClicks(const QVector<SourceQuestion>& bank, int sam
         bool repainted = true;
         for (int i = 0; i < samples; ++i) {
             jumpBox->setText(QString::number(1 + QRandomGenerator::global()->bounded(count)));
-            ms.push_back(timed([&] { click(jump); }, counter, &repainted));
+            ms.push_back(timedClick(jump, counter, &repainted));
         }
         result[3] = repainted ? median(ms) : -median(ms);
     }
@@ -234,8 +256,8 @@ std::map<int, double> measureClicks(const QVector<SourceQuestion>& bank, int sam
         bool repaintedStart = true, repaintedEnd = true, repaintedAnswer = true;
         const int papers = std::max(5, samples / 10);
         for (int i = 0; i < papers; ++i) {
-            start.push_back(timed([&] { exam->trigger(); }, counter, &repaintedStart));
-            end.push_back(timed([&] { click(handIn); }, counter, &repaintedEnd));
+            start.push_back(timedClick(examTab, counter, &repaintedStart));
+            end.push_back(timedClick(handIn, counter, &repaintedEnd));
             both.push_back(start.back() + end.back());
             sequential->trigger();
             QApplication::processEvents();
@@ -243,7 +265,7 @@ std::map<int, double> measureClicks(const QVector<SourceQuestion>& bank, int sam
         exam->trigger();
         QApplication::processEvents();
         for (int i = 0; i < 99 && int(answers.size()) < samples; ++i)
-            answers.push_back(timed([&] { click(answerA); }, counter, &repaintedAnswer));
+            answers.push_back(timedClick(answerA, counter, &repaintedAnswer));
         click(handIn);
         sequential->trigger();
         QApplication::processEvents();

@@ -82,6 +82,21 @@ private slots:
         QCOMPARE(f->Test_Label[26]->pos(), QPoint(2, 26));
     }
 
+    // The question panel is set out hidden at an exam's start and shown whole: the focus it held
+    // is where it was.
+    void anExamsStartLeavesTheFocusInTheQuestionPanel() {
+        StartedApp app(150);
+        MainForm* f = app.form;
+        f->show();
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        f->KeyA->setFocus();
+        QCOMPARE(QApplication::focusWidget(), f->KeyA);
+        f->findChild<QAction*>(QStringLiteral("N6"))->trigger();
+        QVERIFY(f->bsSkinGroupBox1->isVisible());
+        QCOMPARE(QApplication::focusWidget(), f->KeyA);
+    }
+
     void aSmallBankCannotFillAPaper() {
         StartedApp app(60);
         MainForm* f = app.form;

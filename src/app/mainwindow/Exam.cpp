@@ -11,6 +11,7 @@
 #include "skin/Widgets.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 namespace {
 QColor cellColour(exam::Cell cell) {
@@ -62,9 +63,12 @@ void MainForm::N6Click() {
         msg::notice(QStringLiteral("题库中只有%1道题，不足100道，无法开始模拟考试。").arg(Question_Count));
         return;
     }
-    // The question panel takes the place of the documents.
+    // The question panel takes the place of the documents. What changes in it shows with it, at
+    // the end: a widget shown on its own asks the display server where the pointer is, a round
+    // trip each time. (The focus stays on a widget of a hidden panel, so it is where it was.)
     bskngrpbx1->hide();
-    bsSkinGroupBox1->show();
+    bsSkinGroupBox1->hide();
+    const auto showGroup = qScopeGuard([this] { bsSkinGroupBox1->show(); });
     bsSkinGroupBox1->setTitle(practice::caption(practice::Mode::Exam));
     Get_DATA(1);
     // The clock heading, a full 45 minutes, hand-in allowed.
@@ -189,6 +193,10 @@ void MainForm::jiaojuan() {
     // the display server where the pointer is (for enter and leave), a round trip each time.
     const bool answerPanelShown = bsSkinPanel3->isVisible();
     bsSkinPanel3->hide();
+    const auto showPanel = qScopeGuard([this, answerPanelShown] {
+        if (answerPanelShown)
+            bsSkinPanel3->show();
+    });
     // The score shows and the clock stops.
     bsSkinStdLabel13->show();
     bsSkinDBText7->show();
@@ -204,8 +212,6 @@ void MainForm::jiaojuan() {
     // A handed-in paper takes no more answers.
     for (QPushButton* b : {bsSkinButton8, bsSkinButton9, bsSkinButton10, bsSkinButton11})
         b->hide();
-    if (answerPanelShown)
-        bsSkinPanel3->show();
     // The verdict, red on a fail.
     bsSkinStdLabel14->setProperty("alert", !score->passed());
     // A new style sheet re-polishes the label: only when the verdict's colour changes.
