@@ -344,6 +344,7 @@ private slots:
         PictureAhead ahead;
         ahead.prefetch(large);
         ahead.prefetch(broken);
+        QCoreApplication::processEvents(); // the reads start from the event loop
         QThreadPool::globalInstance()->waitForDone();
         // Read ahead and fitted as the panel shows it; a fault is left for the panel to report.
         const std::optional<QImage> taken = ahead.take(large);

@@ -1,10 +1,13 @@
 #include "app/mainwindow/PictureLoader.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QEvent>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMutex>
 #include <QThreadPool>
+#include <functional>
 #include <stdexcept>
 
 QImage loadQuestionImage(const QString& path) {
@@ -61,6 +64,29 @@ QString stamp(const QString& path) {
 }
 } // namespace
 
+namespace {
+// A read to start when the event loop comes to it.
+class StartRead : public QEvent {
+public:
+    explicit StartRead(std::function<void()> task) : QEvent(kind()), start(std::move(task)) {}
+    static QEvent::Type kind() {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+    std::function<void()> start;
+};
+
+class ReadStarter : public QObject {
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() != StartRead::kind())
+            return QObject::event(e);
+        static_cast<StartRead*>(e)->start();
+        return true;
+    }
+};
+} // namespace
+
 struct PictureAhead::State {
     struct Entry {
         QString path, stamp; // stamp empty while the read is under way, or when it failed
@@ -70,7 +96,7 @@ struct PictureAhead::State {
     QList<Entry> entries; // newest last; a few, so going back and forth finds them too
 };
 
-PictureAhead::PictureAhead() : m_state(std::make_shared<State>()) {
+PictureAhead::PictureAhead() : m_state(std::make_shared<State>()), m_starter(std::make_unique<ReadStarter>()) {
     // The reader's thread stays for the next question however long a learner reads this one:
     // starting a thread again would fall inside the click that moves on.
     QThreadPool::globalInstance()->setExpiryTimeout(-1);
@@ -88,8 +114,10 @@ void PictureAhead::prefetch(const QString& path) {
             m_state->entries.removeFirst();
         m_state->entries.append({path, QString(), QImage()});
     }
-    // The state outlives the window if the read is still going when it closes.
-    QThreadPool::globalInstance()->start([state = m_state, path] {
+    // The state outlives the window if the read is still going when it closes. The read starts
+    // once the paints already asked for are done: on two cores it would otherwise take a
+    // processor from the click's own paint and the display server showing it.
+    auto read = [state = m_state, path] {
         const QString before = stamp(path);
         QImage image;
         try {
@@ -103,7 +131,10 @@ void PictureAhead::prefetch(const QString& path) {
                 e.stamp = before;
                 e.image = image;
             }
-    });
+    };
+    QCoreApplication::postEvent(m_starter.get(),
+                                new StartRead([read = std::move(read)] { QThreadPool::globalInstance()->start(read); }),
+                                Qt::LowEventPriority);
 }
 
 std::optional<QImage> PictureAhead::take(const QString& path) {

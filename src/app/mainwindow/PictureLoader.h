@@ -1,5 +1,6 @@
 #pragma once
 #include <QImage>
+#include <QObject>
 #include <QPixmap>
 #include <QString>
 #include <memory>
@@ -26,7 +27,8 @@ public:
     ~PictureAhead();
     PictureAhead(const PictureAhead&) = delete;
     PictureAhead& operator=(const PictureAhead&) = delete;
-    // Starts reading path (fitted) unless it is already there or under way.
+    // Starts reading path (fitted), from the event loop once the paints asked for before are done,
+    // unless it is already there or under way.
     void prefetch(const QString& path);
     // The fitted picture of path if it was read ahead and the file is unchanged since.
     std::optional<QImage> take(const QString& path);
@@ -34,4 +36,5 @@ public:
 private:
     struct State;
     std::shared_ptr<State> m_state;
+    std::unique_ptr<QObject> m_starter; // starts each read from the event loop
 };
