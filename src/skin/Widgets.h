@@ -41,6 +41,25 @@ public:
     using PaintedWithTheClick::PaintedWithTheClick;
 };
 
+// Sets a panel out hidden while several of its widgets are shown or hidden, and shows it at the
+// end of the scope when asked. A widget shown on its own in the window the pointer is in asks the
+// display server where the pointer is (Qt's enter and leave), a round trip each time; shown with
+// their panel, they ask once. The focus stays on a widget of a hidden panel.
+class ShownWhole {
+public:
+    ShownWhole(QWidget* panel, bool showAfter) : m_panel(panel), m_showAfter(showAfter) { panel->hide(); }
+    ~ShownWhole() {
+        if (m_showAfter)
+            m_panel->show();
+    }
+    ShownWhole(const ShownWhole&) = delete;
+    ShownWhole& operator=(const ShownWhole&) = delete;
+
+private:
+    QWidget* m_panel;
+    bool m_showAfter;
+};
+
 // A word-wrapped label in a column that gives it its width (an explanation beside the question).
 // QLabel finds its size hints by laying its whole text out at several trial widths, down to a
 // character a line, whenever the text changes; a column only asks its height at the width it

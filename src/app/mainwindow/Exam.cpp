@@ -11,7 +11,6 @@
 #include "skin/Widgets.h"
 
 #include <QCoreApplication>
-#include <QScopeGuard>
 
 namespace {
 QColor cellColour(exam::Cell cell) {
@@ -63,12 +62,9 @@ void MainForm::N6Click() {
         msg::notice(QStringLiteral("题库中只有%1道题，不足100道，无法开始模拟考试。").arg(Question_Count));
         return;
     }
-    // The question panel takes the place of the documents. What changes in it shows with it, at
-    // the end: a widget shown on its own asks the display server where the pointer is, a round
-    // trip each time. (The focus stays on a widget of a hidden panel, so it is where it was.)
+    // The question panel takes the place of the documents, shown whole once set out.
     bskngrpbx1->hide();
-    bsSkinGroupBox1->hide();
-    const auto showGroup = qScopeGuard([this] { bsSkinGroupBox1->show(); });
+    const ShownWhole questionPanel(bsSkinGroupBox1, true);
     bsSkinGroupBox1->setTitle(practice::caption(practice::Mode::Exam));
     Get_DATA(1);
     // The clock heading, a full 45 minutes, hand-in allowed.
@@ -189,14 +185,8 @@ void MainForm::jiaojuan() {
         [dm](int id) { return dm->ADOTable1->lookup(QStringLiteral("questionid"), id, QStringLiteral("RightAns")); });
     if (!score)
         return;
-    // The answer panel's changes show at once, with the panel: a widget shown on its own asks
-    // the display server where the pointer is (for enter and leave), a round trip each time.
-    const bool answerPanelShown = bsSkinPanel3->isVisible();
-    bsSkinPanel3->hide();
-    const auto showPanel = qScopeGuard([this, answerPanelShown] {
-        if (answerPanelShown)
-            bsSkinPanel3->show();
-    });
+    // The answer panel's changes show at once, with the panel.
+    const ShownWhole answerPanel(bsSkinPanel3, bsSkinPanel3->isVisible());
     // The score shows and the clock stops.
     bsSkinStdLabel13->show();
     bsSkinDBText7->show();

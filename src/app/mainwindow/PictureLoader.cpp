@@ -62,18 +62,16 @@ QString stamp(const QString& path) {
         .arg(info.lastModified().toMSecsSinceEpoch())
         .arg(info.metadataChangeTime().toMSecsSinceEpoch());
 }
-} // namespace
 
-namespace {
-// A read to start when the event loop comes to it.
+// A read handed to the thread pool when the event loop comes to it.
 class StartRead : public QEvent {
 public:
-    explicit StartRead(std::function<void()> task) : QEvent(kind()), start(std::move(task)) {}
+    explicit StartRead(std::function<void()> task) : QEvent(kind()), read(std::move(task)) {}
     static QEvent::Type kind() {
         static const auto type = QEvent::Type(QEvent::registerEventType());
         return type;
     }
-    std::function<void()> start;
+    std::function<void()> read;
 };
 
 class ReadStarter : public QObject {
@@ -81,7 +79,7 @@ protected:
     bool event(QEvent* e) override {
         if (e->type() != StartRead::kind())
             return QObject::event(e);
-        static_cast<StartRead*>(e)->start();
+        QThreadPool::globalInstance()->start(std::move(static_cast<StartRead*>(e)->read));
         return true;
     }
 };
@@ -132,9 +130,7 @@ void PictureAhead::prefetch(const QString& path) {
                 e.image = image;
             }
     };
-    QCoreApplication::postEvent(m_starter.get(),
-                                new StartRead([read = std::move(read)] { QThreadPool::globalInstance()->start(read); }),
-                                Qt::LowEventPriority);
+    QCoreApplication::postEvent(m_starter.get(), new StartRead(std::move(read)), Qt::LowEventPriority);
 }
 
 std::optional<QImage> PictureAhead::take(const QString& path) {
