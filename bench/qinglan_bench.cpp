@@ -172,12 +172,17 @@ QVector<SourceQuestion> scaled(const QVector<SourceQuestion>& bank, int times) {
 // what its move causes is handled before the click is timed. Left where the display put it (the
 // middle of the screen), it lay where 考试回顾 opens, and the window's opening and closing under it
 // cost round trips to the display server that a learner's click, made elsewhere, does not.
+// The move's repaint (a button drawn hovered) is asked for while the pointer's arrival is handled
+// and drawn in a later pass of the event loop: a single pass left it inside the click's time. The
+// passes run back to back: after even a millisecond asleep, every click on this virtual machine
+// takes up to twice as long, whatever it does.
 void pointAt(QWidget* w) {
     const QPoint target = w->mapToGlobal(w->rect().center());
     QCursor::setPos(target);
     for (int i = 0; i < 100 && QCursor::pos() != target; ++i)
         QThread::usleep(100);
-    QApplication::processEvents();
+    for (int pass = 0; pass < 3; ++pass)
+        QApplication::processEvents();
 }
 
 void click(QAbstractButton* b) {
