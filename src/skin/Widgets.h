@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QStaticText>
 #include <QVector>
@@ -144,6 +145,7 @@ inline bool polishedWithoutStyle(QWidget* widget, QEvent* e) {
 // An answer-sheet cell: a number on a background colour that tells its state. A plain widget
 // rather than a label: the sheet has a hundred of them, and each label costs the style sheet a
 // round of rule matching when it is polished.
+class SheetGround;
 class SheetCell : public QWidget {
     Q_OBJECT
     friend class SheetGround;
@@ -156,18 +158,18 @@ public:
             return;
         m_text = text;
         relook();
-        update();
+        repaintCell();
     }
     Qt::Alignment alignment() const { return m_alignment; }
     void setAlignment(Qt::Alignment a) {
         m_alignment = a;
         relook();
-        update();
+        repaintCell();
     }
     QColor colour() const { return m_colour; }
     void setColour(const QColor& c) {
         if (setColourUnpainted(c))
-            update();
+            repaintCell();
     }
     // For a caller that repaints the whole sheet once: a hundred cells each asking for their
     // own repaint cost more in joining their regions than in painting. True if it changed.
@@ -183,7 +185,7 @@ public:
         if (on == m_current)
             return;
         m_current = on;
-        update();
+        repaintCell();
     }
 
 signals:
@@ -209,6 +211,8 @@ private:
     static QColor edgeOver(const QColor& colour);
     void paintLook(QPainter& p);
     const QImage& look();
+    // While a ground draws the cell, the cell's place on the ground is what is repainted.
+    void repaintCell();
     // The text, its place, the font or the size changed: the number is laid out and every look
     // painted anew.
     void relook() {
@@ -224,9 +228,8 @@ private:
     };
     KeptLooks<LookKey> m_looks;
 
-    // Set when the ground has drawn this cell on that device in the paint under way: the cell's
-    // own paint event that follows then has nothing to do.
-    QPaintDevice* m_drawnOn = nullptr;
+    // The ground that draws this cell while it is shown; the cell then takes no paint of its own.
+    QPointer<SheetGround> m_ground;
 
     QString m_text;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
@@ -239,17 +242,29 @@ private:
 // The answer sheet's ground: the panel's plain colour between the cells, and the cells
 // themselves, drawn in one pass. Opaque, so repainting a cell stops here instead of reaching the
 // panel's rounded border and every widget beneath it; and a hundred cells cost one painter
-// rather than a hundred. The cells stay widgets (clicks, names, their own painting when drawn
-// anywhere else, as by grab()). Clicks pass through to the panel as before.
+// rather than a hundred. The cells it draws have their updates held back while it is shown, so
+// Qt does not hand each of them a paint event of its own at every repaint of the sheet. They stay
+// widgets (clicks, names, their own painting when grabbed alone, or when the ground is hidden).
+// Clicks pass through to the panel as before.
 class SheetGround : public QWidget {
 public:
     SheetGround(const QColor& colour, QWidget* parent) : QWidget(parent), m_colour(colour) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    // A cell above the ground, within it, that the ground draws from now on.
+    void draw(SheetCell* cell) {
+        m_cells.push_back(cell);
+        cell->m_ground = this;
+        cell->setUpdatesEnabled(isHidden());
+    }
 
 protected:
     bool event(QEvent* e) override {
+        // Hidden, the ground leaves the cells to paint themselves; shown again, it draws them.
+        if (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent)
+            for (SheetCell* cell : std::as_const(m_cells))
+                cell->setUpdatesEnabled(e->type() == QEvent::HideToParent);
         // No rule of the style sheet is for it (as for the cells).
         return polishedWithoutStyle(this, e) || QWidget::event(e);
     }
@@ -257,6 +272,7 @@ protected:
 
 private:
     QColor m_colour;
+    QVector<SheetCell*> m_cells; // children of the same parent, so they live as long as it does
 };
 
 // A named list of pictures, as the tab strip and the answer mark use them.
@@ -316,11 +332,14 @@ inline QColor SheetCell::edgeOver(const QColor& colour) {
     return QColor::fromRgb(it.value());
 }
 
+inline void SheetCell::repaintCell() {
+    if (m_ground && !updatesEnabled())
+        m_ground->update(geometry().translated(-m_ground->pos()));
+    else
+        update();
+}
+
 inline void SheetCell::paintEvent(QPaintEvent*) {
-    QPaintDevice* drawnOn = std::exchange(m_drawnOn, nullptr);
-    QPoint offset;
-    if (drawnOn && redirected(&offset) == drawnOn)
-        return;
     QPainter p(this);
     // A kept look is this cell's own pixels; a scaled screen paints afresh.
     if (p.device()->devicePixelRatio() != 1.0 || !p.transform().isIdentity()) {
@@ -368,23 +387,24 @@ inline void SheetCell::paintLook(QPainter& p) {
 inline void SheetGround::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     p.fillRect(rect(), m_colour);
-    // On a scaled screen each cell paints itself afresh.
-    QPoint offset;
-    QPaintDevice* device = redirected(&offset);
-    const bool draw = device && p.device()->devicePixelRatio() == 1.0 && p.transform().isIdentity();
+    // A kept look is a cell's own pixels; on a scaled screen, or drawn through a transform, each
+    // cell is painted afresh.
+    const bool kept = p.device()->devicePixelRatio() == 1.0 && p.transform().isIdentity();
     const QRegion& region = e->region();
-    // The cells are the ground's siblings, above it.
-    for (QObject* sibling : parentWidget()->children()) {
-        auto* cell = qobject_cast<SheetCell*>(sibling);
-        if (!cell)
-            continue;
-        cell->m_drawnOn = nullptr;
-        if (!draw || !cell->isVisible())
+    for (SheetCell* cell : std::as_const(m_cells)) {
+        if (cell->isHidden())
             continue;
         const QRect at = cell->geometry().translated(-pos());
         if (!region.intersects(at))
             continue;
-        p.drawImage(at.topLeft(), cell->look());
-        cell->m_drawnOn = device;
+        if (kept) {
+            p.drawImage(at.topLeft(), cell->look());
+            continue;
+        }
+        p.save();
+        p.translate(at.topLeft());
+        p.setClipRect(QRect(QPoint(), at.size()));
+        cell->paintLook(p);
+        p.restore();
     }
 }

@@ -164,21 +164,35 @@ private slots:
     // The answer sheet's ground draws the cells in its own pass: what reaches the screen is what
     // the cells paint themselves over the panel, with the ground hidden. The same after answers,
     // a move of the outline and a click on a cell, each of which repaints part of the sheet.
+    // While the ground is shown, Qt hands the cells no paint event of their own.
     void theSheetDrawnByItsGroundLooksAsTheCellsThemselves() {
         ShownProgram program;
         MainForm* f = program.f;
         QVERIFY(program.show());
         auto* ground = f->Test_Panel->findChild<QWidget*>(QStringLiteral("sheetGround"));
         QVERIFY(ground);
+        struct CellPaints : QObject {
+            int count = 0;
+            bool eventFilter(QObject* watched, QEvent* e) override {
+                if (e->type() == QEvent::Paint && watched->objectName().startsWith(QLatin1String("Test_Label")))
+                    ++count;
+                return false;
+            }
+        } cellPaints;
+        qApp->installEventFilter(&cellPaints);
         const auto sheet = [&] {
             return program.screen(QRect(f->Test_Panel->mapTo(f, QPoint()), f->Test_Panel->size()));
         };
         const auto compare = [&](const char* when) {
             const QImage drawn = sheet();
+            QVERIFY2(cellPaints.count == 0, when);
             ground->hide();
             f->repaint();
             const QImage themselves = sheet();
+            QVERIFY2(cellPaints.count >= 100, when);
             ground->show();
+            QApplication::processEvents();
+            cellPaints.count = 0;
             QVERIFY2(drawn == themselves, when);
         };
         f->findChild<QAction*>(QStringLiteral("N6"))->trigger();

@@ -36,6 +36,7 @@ void MainForm::GET_100_TEST() {
         cell->setCursor(Qt::PointingHandCursor);
         cell->setColour(cellColour(exam::Cell::NotAnswered));
         connect(cell, &SheetCell::clicked, this, [this, cell] { guarded([this, cell] { Test_LabelClick(cell); }); });
+        m_sheetGround->draw(cell);
         Test_Label[n] = cell;
     }
 }
