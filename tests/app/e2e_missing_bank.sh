@@ -4,7 +4,9 @@
 #
 # The display is a server of the test's own that picks a free number itself (xvfb-run can wait
 # for ever when the server's ready signal comes before it starts waiting), every X call is
-# bounded, and nothing is left running when the test ends, whatever happens.
+# bounded, and nothing is left running when the test ends, whatever happens. The server does not
+# reset when its last client leaves: the check that it answers is such a client, and a program
+# connecting during the reset was refused.
 set -u
 program="$1"
 root=$(mktemp -d)
@@ -20,7 +22,7 @@ mkdir -p "$root/app" "$root/tmp"
 cp "$program" "$root/app/qinglan"
 
 exec 3>"$root/display"
-Xvfb -displayfd 3 -ac -nolisten tcp -screen 0 1024x768x24 2>"$root/xvfb.log" &
+Xvfb -displayfd 3 -ac -noreset -nolisten tcp -screen 0 1024x768x24 2>"$root/xvfb.log" &
 xvfb=$!
 exec 3>&-
 for _ in $(seq 100); do [ -s "$root/display" ] && break; sleep 0.1; done
